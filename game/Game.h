@@ -1,0 +1,57 @@
+// The rules of Glim: new games and levels, the Continue button, the frame loop and the catching
+// rules. Events come in through the handlers below; everything the game shows or plays goes out
+// through WindowOps.
+#pragma once
+
+#include "game/GameState.h"
+#include "game/Random.h"
+#include "game/WindowOps.h"
+
+#include <chrono>
+#include <cstdint>
+
+namespace game {
+
+inline constexpr std::int16_t kKeyLeft = 37;  // Windows virtual-key code of the left arrow
+inline constexpr std::int16_t kKeyRight = 39; // and of the right arrow
+inline constexpr std::int16_t kRulePass = 0;  // the loop's own call: moves nothing
+inline constexpr std::int16_t kButtonLeft = 1;
+inline constexpr std::int16_t kButtonRight = 2;
+inline constexpr std::chrono::milliseconds kMinFrameTime{19};
+
+class Game {
+public:
+    Game(WindowOps& window, RandomSource& random) : window_(window), random_(random) {}
+
+    GameState state; // owned here, read and written in place by every procedure
+
+    // Procedures of the main window.
+    void NewGame();
+    void NewLevel();
+    void MakeTarget();
+    void ShowStatus();
+    void PlayEffect(std::uint8_t n);
+
+    // Event handlers of the main window.
+    void menu1_Click();
+    void menu2_Click();
+    void Command3_Click(); // New Game
+    void command2_Click(); // Continue
+    void Timer1_Timer();   // holds the thread for one whole level
+    void Form_keydown(std::int16_t KeyCode, std::int16_t Shift);
+    void form_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+
+private:
+    void stepItem(int i);
+    void stepHazard(std::array<std::int16_t, kSlots>& x, std::array<double, kSlots>& y,
+                    std::array<double, kSlots>& speed, int i, int picture);
+    void catchItem(int i);
+    void endLostGame();
+    void waitForFrameEnd();
+    int randomBelow(int n); // floor(r * n)
+
+    WindowOps& window_;
+    RandomSource& random_;
+};
+
+} // namespace game
