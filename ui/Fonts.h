@@ -1,0 +1,20 @@
+// The window's fonts by their designed names, and the free fonts that stand in for them on Linux.
+#pragma once
+
+#include <QFont>
+
+namespace ui {
+
+// Maps "Comic Sans MS" to Comic Neue and "MS Sans Serif" to DejaVu Sans (or Liberation Sans), so
+// the windows keep asking for the designed names. Call once after the application exists.
+void installFontSubstitutes();
+
+// A font of the designed face at the pixel size the window was laid out with (the layout is in
+// pixels of a 96 dpi screen: 8.25 pt = 11 px, 9.75 pt = 13 px, 11.25 pt = 15 px, 12 pt = 16 px).
+// Pixel sizes keep the texts inside their controls whatever dpi the screen reports.
+QFont designedFont(const char* family, int pixelSize, bool bold);
+
+inline constexpr const char* kComicSans = "Comic Sans MS";
+inline constexpr const char* kSansSerif = "MS Sans Serif";
+
+} // namespace ui

@@ -1,0 +1,272 @@
+// Form1's load and close handling, its input and the window operations the rules use.
+#include "ui/Form1.h"
+
+#include "game/TickCount.h"
+#include "ui/FrameLog.h"
+#include "ui/HighScorePanel.h"
+#include "ui/KeyCodes.h"
+#include "ui/PictureHolder.h"
+#include "ui/Playfield.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWindow>
+#include <thread>
+
+namespace ui {
+
+Form1::Form1(game::RandomSource* random)
+    : ownRandom_(random ? nullptr : std::make_unique<game::ClockRandom>()),
+      game_(*this, random ? *random : *ownRandom_) {
+    buildControls();
+    timer1_.setInterval(std::chrono::milliseconds(50));
+    connect(&timer1_, &QTimer::timeout, this, [this] { game_.Timer1_Timer(); });
+    connect(c_.Command2, &QPushButton::clicked, this, [this] { game_.command2_Click(); });
+    connect(c_.Command3, &QPushButton::clicked, this, [this] { game_.Command3_Click(); });
+    connect(c_.Command4, &QPushButton::clicked, this, &Form1::exitClicked);
+    connect(c_.Frame1->Command1(), &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(c_.menu1, &QComboBox::currentIndexChanged, this, [this] { game_.menu1_Click(); });
+    connect(c_.menu2, &QComboBox::currentIndexChanged, this, [this] { game_.menu2_Click(); });
+    // Every key press reaches Form_keydown before the focused control (see eventFilter).
+    qApp->installEventFilter(this);
+}
+
+Form1::~Form1() = default;
+
+void Form1::load() {
+    applyDesign();
+    Form_Load();
+    loaded_ = true;
+}
+
+void Form1::Form_Load() {
+    // Clearing and filling the lists is not a choice of the player; only the selections that
+    // follow reach menu1_Click and menu2_Click, and the new game at the end sets again what they set.
+    for (QComboBox* list : {c_.menu1, c_.menu2}) {
+        const QSignalBlocker quiet(list);
+        list->clear();
+    }
+    {
+        const QSignalBlocker quiet1(c_.menu1);
+        const QSignalBlocker quiet2(c_.menu2);
+        c_.menu1->addItems({QStringLiteral("Digits"), QStringLiteral("Letters"), QStringLiteral("Mixed")});
+        c_.menu2->addItems({QStringLiteral("Easy"), QStringLiteral("Medium"), QStringLiteral("Hard")});
+    }
+    c_.menu1->setCurrentIndex(2);
+    c_.menu2->setCurrentIndex(1);
+
+    move(0, 0);
+
+    standin::SaveDesktopMode();
+    standin::SetGameMode();
+    standin::ApplyMode(0);
+
+    c_.Picture1->setGeometry(7, 7, 487, 372);
+
+    // Continue and the high-score panel go into the playfield keeping their position numbers, so
+    // they show on top of it. setParent() hides a widget; each keeps the visibility it had.
+    for (QWidget* control : {static_cast<QWidget*>(c_.Command2), static_cast<QWidget*>(c_.Frame1)}) {
+        const bool shown = !control->isHidden();
+        const QPoint at = control->pos();
+        control->setParent(c_.Picture1);
+        control->move(at);
+        control->setVisible(shown);
+    }
+
+    game_.NewGame();
+    applyFocusOrder(); // moving controls between containers may have reordered the chain
+    focusFirstInOrder();
+}
+
+void Form1::Form_QueryUnload(bool& Cancel, std::int16_t /*UnloadMode*/) {
+    c_.EmbedSound1[1]->StopSound();
+    c_.EmbedSound1[2]->StopSound();
+    if (game_.state.Running) {
+        // The frame loop leaves at its next test; the tick this arms finds Running false.
+        game_.state.Running = false;
+        timer1_.start();
+        Cancel = true;
+    }
+    standin::ApplyMode(1);
+}
+
+void Form1::Command1_Click() {
+    standin::SaveHighScores(*c_.Frame1, game_.state.FileNo);
+    c_.Frame1->setPanelVisible(false);
+    game_.NewGame();
+}
+
+std::vector<QWidget*> Form1::focusOrder() const {
+    std::vector<QWidget*> order{c_.Frame1->Command1()};
+    for (int k = 0; k < HighScorePanel::kEntries; ++k)
+        order.push_back(c_.Frame1->Text1(k));
+    for (QWidget* control : std::initializer_list<QWidget*>{c_.Command2, c_.Picture1, c_.Command3, c_.Command4,
+                                                             c_.menu1, c_.menu2})
+        order.push_back(control);
+    return order;
+}
+
+void Form1::focusFirstInOrder() {
+    for (QWidget* control : focusOrder()) {
+        if (control->isVisibleTo(this) && control->isEnabled()) {
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // The window system hands a key press to the window first, which passes it on to the focused
+    // control; catching it on the window sees each press once, whatever control has the focus.
+    // The press then goes on, so a focused button still takes Space or Enter.
+    if (event->type() == QEvent::KeyPress && watched == windowHandle() && loaded_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        game_.Form_keydown(virtualKeyCode(key->key()), shiftMask(key->modifiers()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    bool cancel = false;
+    Form_QueryUnload(cancel, 0);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    timer1_.stop();
+    loaded_ = false;
+    event->accept();
+}
+
+// Only presses on the window's own surface arrive here: every child control stops them.
+void Form1::mousePressEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    game_.form_MouseDown(mouseButtonCode(event->button()), shiftMask(event->modifiers()),
+                         static_cast<float>(at.x()), static_cast<float>(at.y()));
+}
+
+// The second press of a double click is a press all the same.
+void Form1::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void Form1::clearPlayfield() {
+    // While a level runs, only the frame loop clears the playfield, right after stamping the
+    // frame's start (a completed level and New Game clear Running first).
+    if (game_.state.Running)
+        qCDebug(lcFrame, "frame %d", static_cast<int>(game_.state.FrameStart));
+    c_.Picture1->clear();
+}
+
+void Form1::drawAvion(int x, int y) {
+    c_.Picture1->drawPicture(c_.avion->drawable(), x, y);
+}
+
+void Form1::drawIkonice(int index, int x, int y) {
+    c_.Picture1->drawPicture(c_.Ikonice.at(index)->drawable(), x, y);
+}
+
+void Form1::refreshPlayfield() {
+    c_.Picture1->refresh();
+}
+
+void Form1::focusPlayfield() {
+    c_.Picture1->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::setVisible(game::Control control, bool visible) {
+    switch (control) {
+    case game::Control::Command2:
+        c_.Command2->setVisible(visible);
+        break;
+    case game::Control::Frame1:
+        c_.Frame1->setPanelVisible(visible);
+        break;
+    case game::Control::Avion:
+        c_.avion->setVisible(visible);
+        break;
+    case game::Control::Menu1:
+        c_.menu1->setVisible(visible);
+        break;
+    case game::Control::Menu2:
+        c_.menu2->setVisible(visible);
+        break;
+    case game::Control::Timer1:
+        break; // a timer is never seen
+    }
+}
+
+void Form1::setIkoniceVisible(int index, bool visible) {
+    c_.Ikonice.at(index)->setVisible(visible);
+}
+
+void Form1::setEnabled(game::Control control, bool enabled) {
+    switch (control) {
+    case game::Control::Command2:
+        c_.Command2->setEnabled(enabled);
+        break;
+    case game::Control::Frame1:
+        c_.Frame1->setEnabled(enabled);
+        break;
+    case game::Control::Avion:
+        c_.avion->setEnabled(enabled);
+        break;
+    case game::Control::Menu1:
+        c_.menu1->setEnabled(enabled);
+        break;
+    case game::Control::Menu2:
+        c_.menu2->setEnabled(enabled);
+        break;
+    case game::Control::Timer1:
+        if (enabled)
+            timer1_.start();
+        else
+            timer1_.stop();
+        break;
+    }
+}
+
+int Form1::listIndex(game::Control list) {
+    if (list == game::Control::Menu1)
+        return c_.menu1->currentIndex();
+    if (list == game::Control::Menu2)
+        return c_.menu2->currentIndex();
+    return -1;
+}
+
+void Form1::setCaption(game::Label label, const std::string& text) {
+    QLabel* target = label == game::Label::Label5 ? c_.Label5 : c_.Cash2;
+    target->setText(QString::fromStdString(text));
+}
+
+void Form1::doEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+std::int32_t Form1::tickCount() {
+    return game::steadyTickCount();
+}
+
+void Form1::sleepFor(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+}
+
+void Form1::beep() {
+    QApplication::beep();
+}
+
+bool Form1::playSound(int n) {
+    return c_.EmbedSound1.at(n)->PlaySound();
+}
+
+void Form1::showHighScores() {
+    standin::ShowHighScores(*c_.Frame1, game_.state.Score, game_.state.FileNo);
+}
+
+} // namespace ui

@@ -1,0 +1,117 @@
+// Form1, the game's main window: the playfield, the status labels, the buttons and lists, the
+// high-score panel, the hidden picture holders, the sound controls and Timer1. It owns the game
+// and carries out the window operations the rules ask for.
+#pragma once
+
+#include "game/Game.h"
+#include "game/Random.h"
+#include "game/WindowOps.h"
+#include "ui/StandIns.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace ui {
+
+class HighScorePanel;
+class PictureHolder;
+class Playfield;
+
+using SoundControl = standin::EmbedSound; // TEMPORARY until the sound control is in the build
+
+// The controls by their names in the game; index 0 of the 1-based arrays stays empty.
+struct Form1Controls {
+    Playfield* Picture1 = nullptr;
+    QPushButton* Command2 = nullptr; // Continue
+    QPushButton* Command3 = nullptr; // New Game
+    QPushButton* Command4 = nullptr; // Exit
+    HighScorePanel* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr; // "Levels"
+    QGroupBox* Frame3 = nullptr; // "Skill"
+    QComboBox* menu1 = nullptr;
+    QComboBox* menu2 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Label1_1 = nullptr;          // the version, Label1(1)
+    std::array<QLabel*, 3> Label4{};     // "Score:", "Remains:", the credit line
+    QLabel* Label5 = nullptr;            // what remains of the goal
+    QLabel* Cash2 = nullptr;             // the score
+    PictureHolder* avion = nullptr;
+    std::array<PictureHolder*, 17> Ikonice{};
+    std::array<SoundControl*, 3> EmbedSound1{};
+};
+
+class Form1 : public QWidget, public game::WindowOps {
+    Q_OBJECT
+public:
+    // random: the game's generator; nullptr gives it a clock-seeded one of its own.
+    explicit Form1(game::RandomSource* random = nullptr);
+    ~Form1() override;
+
+    // Loading: the controls go back to their designed state, then Form_Load runs. The launcher
+    // loads the window at start and again when it is shown after having been closed on its own.
+    void load();
+    bool isLoaded() const { return loaded_; }
+    bool isTimer1Enabled() const { return timer1_.isActive(); }
+
+    void Form_Load();
+    // Cancel set to true refuses the close. UnloadMode, the reason for the close, is not read.
+    void Form_QueryUnload(bool& Cancel, std::int16_t UnloadMode);
+    void Command1_Click(); // OK of the high-score panel
+
+    game::Game& game() { return game_; }
+    const Form1Controls& controls() const { return c_; }
+    // The controls that can take the keyboard focus, in the order the Tab key visits them.
+    std::vector<QWidget*> focusOrder() const;
+
+    // Window operations of the rules.
+    void clearPlayfield() override;
+    void drawAvion(int x, int y) override;
+    void drawIkonice(int index, int x, int y) override;
+    void refreshPlayfield() override;
+    void focusPlayfield() override;
+    void setVisible(game::Control control, bool visible) override;
+    void setIkoniceVisible(int index, bool visible) override;
+    void setEnabled(game::Control control, bool enabled) override;
+    int listIndex(game::Control list) override;
+    void setCaption(game::Label label, const std::string& text) override;
+    void doEvents() override;
+    std::int32_t tickCount() override;
+    void sleepFor(std::chrono::milliseconds duration) override;
+    void beep() override;
+    bool playSound(int n) override;
+    void showHighScores() override;
+
+    using QWidget::setEnabled;
+    using QWidget::setVisible;
+
+signals:
+    void exitClicked(); // Command4: the launcher ends the program
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void buildControls(); // Form1Layout.cpp
+    void applyDesign();   // Form1Layout.cpp: stored places, parents, captions and visibility
+    void applyFocusOrder(); // Form1Layout.cpp
+    void focusFirstInOrder();
+
+    std::unique_ptr<game::ClockRandom> ownRandom_;
+    game::Game game_;
+    Form1Controls c_;
+    QTimer timer1_;
+    bool loaded_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,168 @@
+// The controls of Form1 with their designed places, sizes, captions, colours and fonts.
+#include "ui/Form1.h"
+
+#include "ui/Fonts.h"
+#include "ui/HighScorePanel.h"
+#include "ui/Look.h"
+#include "ui/PictureHolder.h"
+#include "ui/Pictures.h"
+#include "ui/Playfield.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace ui {
+namespace {
+
+const QColor kCyan{0, 255, 255};
+const QColor kButtonYellow{255, 255, 192};
+const QColor kButtonGreen{192, 255, 192};
+const QColor kTransparent; // invalid: the control shows its container
+
+// Places of the object pictures' holders; all of them lie under the playfield or off to the side.
+constexpr std::array<QPoint, 17> kIkonicePlaces{{
+    {0, 0}, // index 0 is not used
+    {112, 8}, {168, 8}, {208, 8}, {0, 80}, {0, 120}, {0, 152}, {0, 192}, {0, 224},
+    {448, 8}, {480, 8}, {0, 264}, {464, 56}, {464, 88}, {464, 128}, {464, 176}, {464, 216},
+}};
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, QRect geometry,
+                        QColor background) {
+    auto* button = new QPushButton(caption, parent);
+    place(button, name, geometry);
+    button->setFont(designedFont(kComicSans, 15, true));
+    setColours(button, background, {});
+    button->setAutoDefault(true); // a focused button is pressed by Enter as well as by Space
+    return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geometry, QColor text) {
+    auto* label = new QLabel(caption, parent);
+    place(label, name, geometry);
+    label->setFont(designedFont(kComicSans, 13, true));
+    setColours(label, kTransparent, text);
+    return label;
+}
+
+QGroupBox* makeSettingsFrame(QWidget* parent, const QString& name, const QString& caption, QRect geometry,
+                             QComboBox*& list, const QString& listName) {
+    auto* frame = new QGroupBox(caption, parent);
+    place(frame, name, geometry);
+    frame->setFont(designedFont(kComicSans, 15, true));
+    setColours(frame, kCyan, {});
+    list = new QComboBox(frame); // not editable: an entry can only be picked
+    place(list, listName, {16, 32, 81, 23});
+    list->setFont(designedFont(kComicSans, 11, false));
+    return frame;
+}
+
+} // namespace
+
+void Form1::buildControls() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Glim"));
+    setWindowIcon(programIcon());
+    // Borderless, and a tool window so that it has no taskbar button: the launcher owns the
+    // program's one button.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setFont(designedFont(kSansSerif, 16, true));
+    // The window's own text colour (255, 255, 128) is left out of the palette: nothing is printed
+    // on the window, and children would inherit it in place of their default black.
+    setColours(this, kCyan, {});
+
+    // The picture holders come first so that the playfield, made after them, lies on top.
+    c_.avion = new PictureHolder(this);
+    c_.avion->setObjectName(QStringLiteral("avion"));
+    c_.avion->setPicture(avionPicture());
+    for (int k = 1; k <= 16; ++k) {
+        c_.Ikonice[k] = new PictureHolder(this);
+        c_.Ikonice[k]->setObjectName(QStringLiteral("Ikonice(%1)").arg(k));
+        c_.Ikonice[k]->setPicture(ikonicePicture(k));
+    }
+
+    c_.Picture1 = new Playfield(this);
+    c_.Picture1->setObjectName(QStringLiteral("Picture1"));
+    c_.Picture1->setBackground(skyPicture());
+
+    c_.Command2 = makeButton(this, QStringLiteral("Command2"), QStringLiteral("Continue"), {176, 176, 113, 25},
+                             kButtonYellow);
+    c_.Frame1 = new HighScorePanel(this);
+    c_.Frame1->setObjectName(QStringLiteral("Frame1"));
+
+    c_.Command3 = makeButton(this, QStringLiteral("Command3"), QStringLiteral("New Game"), {512, 112, 113, 25},
+                             kButtonYellow);
+    c_.Command4 = makeButton(this, QStringLiteral("Command4"), QStringLiteral("Exit"), {512, 144, 113, 25},
+                             kButtonGreen);
+    c_.Frame2 = makeSettingsFrame(this, QStringLiteral("Frame2"), QStringLiteral("Levels"), {512, 200, 113, 73},
+                                  c_.menu1, QStringLiteral("menu1"));
+    c_.Frame3 = makeSettingsFrame(this, QStringLiteral("Frame3"), QStringLiteral("Skill"), {512, 280, 113, 73},
+                                  c_.menu2, QStringLiteral("menu2"));
+
+    c_.Image2 = new QLabel(this);
+    place(c_.Image2, QStringLiteral("Image2"), {504, 8, 126, 85});
+    c_.Image2->setPixmap(QPixmap::fromImage(logoPicture()));
+    c_.Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    c_.Label1_1 = makeLabel(this, QStringLiteral("Label1(1)"), QStringLiteral("v7.11"), {592, 88, 41, 17}, {});
+    c_.Label4[1] = makeLabel(this, QStringLiteral("Label4(1)"), QStringLiteral("Remains:"), {96, 400, 57, 17},
+                             QColor(0, 0, 255));
+    c_.Label5 = makeLabel(this, QStringLiteral("Label5"), {}, {160, 400, 121, 17}, QColor(64, 0, 0));
+    c_.Label4[0] = makeLabel(this, QStringLiteral("Label4(0)"), QStringLiteral("Score:"), {464, 400, 41, 17},
+                             QColor(0, 0, 255));
+    c_.Cash2 = makeLabel(this, QStringLiteral("Cash2"), {}, {512, 400, 121, 17}, QColor(64, 0, 0));
+    c_.Label4[2] = makeLabel(this, QStringLiteral("Label4(2)"),
+                             QStringLiteral("Glim 7.11, a game for young learners.   Use arrow keys to move the ship."),
+                             {24, 448, 585, 17}, QColor(192, 0, 192));
+
+    // The sound controls are never drawn while the program runs.
+    for (int n = 1; n <= 2; ++n) {
+        c_.EmbedSound1[n] = new SoundControl(this);
+        place(c_.EmbedSound1[n], QStringLiteral("EmbedSound1(%1)").arg(n), {n == 1 ? 320 : 376, 16, 32, 32});
+        c_.EmbedSound1[n]->setVisible(false);
+    }
+
+    // Nothing but the window's own surface hands a mouse press to form_MouseDown.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->setAttribute(Qt::WA_NoMousePropagation);
+
+    applyFocusOrder();
+}
+
+void Form1::applyFocusOrder() {
+    const std::vector<QWidget*> order = focusOrder();
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void Form1::applyDesign() {
+    timer1_.stop();
+    setGeometry(7, 7, 640, 480);
+
+    c_.Picture1->setGeometry(16, 24, 222, 112);
+    c_.Command2->setParent(this);
+    c_.Command2->setGeometry(176, 176, 113, 25);
+    c_.Command2->setVisible(true);
+    c_.Command2->setAttribute(Qt::WA_NoMousePropagation);
+    c_.Frame1->setParent(this);
+    c_.Frame1->setGeometry(32, 56, 417, 257);
+    c_.Frame1->restoreDesign();
+    c_.Frame1->setAttribute(Qt::WA_NoMousePropagation);
+
+    c_.avion->setGeometry(200, 328, 41, 33);
+    c_.avion->setVisible(true);
+    for (int k = 1; k <= 16; ++k) {
+        c_.Ikonice[k]->move(kIkonicePlaces[k]);
+        c_.Ikonice[k]->setVisible(true);
+    }
+    c_.Picture1->raise();
+
+    c_.Label5->setText(QStringLiteral("MMMMMMM$"));
+    c_.Cash2->setText(QStringLiteral("MMMMMMM$"));
+    c_.menu1->setEnabled(true);
+    c_.menu2->setEnabled(true);
+}
+
+} // namespace ui

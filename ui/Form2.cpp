@@ -1,0 +1,84 @@
+// The launcher's three handlers and the end of the program.
+#include "ui/Form2.h"
+
+#include "ui/Form1.h"
+#include "ui/Pictures.h"
+
+#include <QCloseEvent>
+#include <cstdio>
+#include <cstdlib>
+
+namespace ui {
+namespace {
+// The launcher's client area starts here, far left of any screen, and its first display moves it
+// further out still.
+inline constexpr QRect kDesignedPlace{-6664, 29, 312, 206};
+inline constexpr QPoint kOutOfSight{-6667, -6667};
+} // namespace
+
+Form2::Form2(game::RandomSource* random) : random_(random) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Glim"));
+    setWindowIcon(programIcon());
+    // A fixed single border: title bar with the window menu and a close box, no minimise or
+    // maximise button, not resizable.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setGeometry(kDesignedPlace);
+    setFixedSize(kDesignedPlace.size());
+}
+
+Form2::~Form2() = default;
+
+void Form2::Form_Load() {
+    form1_ = std::make_unique<Form1>(random_);
+    connect(form1_.get(), &Form1::exitClicked, this, [this] { Command4_Click(); });
+    form1_->load();
+}
+
+void Form2::Form_Resize() {
+    move(kOutOfSight);
+    showForm1();
+}
+
+void Form2::showForm1() {
+    if (!form1_)
+        Form_Load();
+    else if (!form1_->isLoaded())
+        form1_->load(); // it was closed on its own: showing loads it again
+    form1_->showMaximized();
+    form1_->raise();
+    form1_->activateWindow();
+    form1_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void Form2::Form_Unload(bool& /*Cancel*/) {
+    // The main window's close request stops the sounds and restores the display mode; if a level
+    // runs it refuses, and the program ends all the same.
+    if (form1_ && form1_->isLoaded())
+        form1_->close();
+    endProgram();
+}
+
+void Form2::Command4_Click() {
+    bool cancel = false;
+    Form_Unload(cancel);
+}
+
+void Form2::resizeEvent(QResizeEvent*) {
+    Form_Resize();
+}
+
+void Form2::closeEvent(QCloseEvent*) {
+    bool cancel = false;
+    Form_Unload(cancel);
+}
+
+void endProgram() {
+    // std::exit, not QCoreApplication::exit: the frame loop may be on the stack below this call
+    // and must not run again.
+    std::fflush(nullptr);
+    std::exit(0);
+}
+
+} // namespace ui

@@ -1,0 +1,48 @@
+// Form2, the launcher: an ordinary window captioned "Glim" that owns the program's one taskbar
+// button, lies far outside the screen, shows the main window whenever it is resized, and ends the
+// program when it is unloaded.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+namespace game {
+class RandomSource;
+}
+
+namespace ui {
+
+class Form1;
+
+class Form2 : public QWidget {
+    Q_OBJECT
+public:
+    // random is handed to the main window (nullptr: the main window seeds its own from the clock).
+    explicit Form2(game::RandomSource* random = nullptr);
+    ~Form2() override;
+
+    void Form_Load();   // loads the main window without showing it
+    void Form_Resize(); // off the screen, then the main window shown with the focus
+    // Unloads the main window (its close request runs and may be refused) and ends the program at
+    // once with exit code 0, also from inside a running level: it never returns.
+    [[noreturn]] void Form_Unload(bool& Cancel);
+    [[noreturn]] void Command4_Click(); // Exit of the main window: unloads the launcher
+
+    Form1* form1() const { return form1_.get(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showForm1();
+
+    game::RandomSource* random_;
+    std::unique_ptr<Form1> form1_;
+};
+
+// Ends the process at once with exit code 0: output is flushed, nothing pending is delivered and
+// no handler runs any more.
+[[noreturn]] void endProgram();
+
+} // namespace ui

@@ -1,0 +1,97 @@
+// The controls of the high-score panel and the access the table procedures use.
+#include "ui/HighScorePanel.h"
+
+#include "ui/Look.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ui {
+namespace {
+const QColor kPanelGreen{128, 255, 128};
+inline constexpr int kNameLength = 20;
+} // namespace
+
+HighScorePanel::HighScorePanel(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::NoFrame);
+    setColours(this, kPanelGreen, {});
+    setAttribute(Qt::WA_NoMousePropagation);
+
+    label1_ = new QLabel(QStringLiteral("TOP OF FIVE"), this);
+    place(label1_, QStringLiteral("Label1(0)"), {64, 24, 177, 25});
+    setColours(label1_, kPanelGreen, QColor(128, 64, 0));
+
+    for (int k = 0; k < kEntries; ++k) {
+        const int y = 56 + 24 * k;
+        label2_[k] = new QLabel(QStringLiteral("  %1.").arg(k + 1), this);
+        place(label2_[k], QStringLiteral("Label2(%1)").arg(k), {16, y, 33, 17});
+        setColours(label2_[k], kPanelGreen, QColor(0, 128, 0));
+
+        text1_[k] = new QLineEdit(this);
+        place(text1_[k], QStringLiteral("Text1(%1)").arg(k), {48, y, 265, 23});
+        text1_[k]->setMaxLength(kNameLength);
+        text1_[k]->setFrame(false);
+
+        // The two last score labels are narrower; all of them reach past the panel's right edge,
+        // which cuts them.
+        label3_[k] = new QLabel(this);
+        place(label3_[k], QStringLiteral("Label3(%1)").arg(k), {336, y, k < 3 ? 153 : 97, 17});
+        setColours(label3_[k], kPanelGreen, {});
+    }
+
+    command1_ = new QPushButton(QStringLiteral("OK"), this);
+    place(command1_, QStringLiteral("Command1"), {88, 208, 137, 25});
+    command1_->setAutoDefault(true); // Enter presses it when it has the focus, like Space
+
+    // Inside the panel the keyboard goes OK first, then the names top to bottom.
+    QWidget::setTabOrder(command1_, text1_[0]);
+    for (int k = 1; k < kEntries; ++k)
+        QWidget::setTabOrder(text1_[k - 1], text1_[k]);
+
+    restoreDesign();
+}
+
+void HighScorePanel::restoreDesign() {
+    for (int k = 0; k < kEntries; ++k) {
+        text1_[k]->setText(QStringLiteral(" "));
+        text1_[k]->setEnabled(true);
+        setNameColor(k, qRgb(0, 0, 255));
+        label3_[k]->setText(QStringLiteral(" 0"));
+    }
+    setVisible(false);
+}
+
+QString HighScorePanel::name(int k) const {
+    return text1_.at(k)->text();
+}
+
+void HighScorePanel::setName(int k, const QString& text) {
+    text1_.at(k)->setText(text); // the box itself keeps it to 20 characters
+}
+
+QString HighScorePanel::score(int k) const {
+    return label3_.at(k)->text();
+}
+
+void HighScorePanel::setScore(int k, const QString& text) {
+    label3_.at(k)->setText(text);
+}
+
+void HighScorePanel::setNameEnabled(int k, bool enabled) {
+    text1_.at(k)->setEnabled(enabled);
+}
+
+void HighScorePanel::setNameColor(int k, QRgb colour) {
+    setColours(text1_.at(k), kPanelGreen, QColor(colour));
+}
+
+void HighScorePanel::focusName(int k) {
+    text1_.at(k)->setFocus(Qt::OtherFocusReason);
+}
+
+void HighScorePanel::setPanelVisible(bool visible) {
+    setVisible(visible);
+}
+
+} // namespace ui

@@ -1,0 +1,48 @@
+// Frame1, the "TOP OF FIVE" panel: five name boxes and five score labels that hold the high-score
+// table while it is shown, and the OK button.
+#pragma once
+
+#include <QFrame>
+#include <QRgb>
+#include <QString>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+
+class HighScorePanel : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int kEntries = 5;
+
+    explicit HighScorePanel(QWidget* parent = nullptr);
+
+    // Puts back what the panel holds when its window loads: names " ", scores " 0", all boxes
+    // enabled with blue text, the panel hidden.
+    void restoreDesign();
+
+    // Entry k = 0..4, top to bottom.
+    QString name(int k) const;
+    void setName(int k, const QString& text);
+    QString score(int k) const;
+    void setScore(int k, const QString& text);
+    void setNameEnabled(int k, bool enabled);
+    void setNameColor(int k, QRgb colour);
+    void focusName(int k);
+    void setPanelVisible(bool visible);
+
+    QPushButton* Command1() const { return command1_; }
+    QLineEdit* Text1(int k) const { return text1_.at(k); }
+
+private:
+    QLabel* label1_ = nullptr; // Label1(0), the title
+    std::array<QLabel*, kEntries> label2_{};
+    std::array<QLineEdit*, kEntries> text1_{};
+    std::array<QLabel*, kEntries> label3_{};
+    QPushButton* command1_ = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,15 @@
+// The game's pictures, read from the resources that the assets library carries.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+namespace ui {
+
+QImage ikonicePicture(int index); // 1..16: the object pictures
+QImage avionPicture();            // the ship
+QImage skyPicture();              // the playfield's background, 514 x 372
+QImage logoPicture();             // the title logo, 126 x 85
+QIcon programIcon();
+
+} // namespace ui

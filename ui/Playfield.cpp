@@ -1,0 +1,67 @@
+// Picture1's persistent image: clearing, masked drawing, refresh and repaint.
+#include "ui/Playfield.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ui {
+namespace {
+// What shows where the background picture does not reach (and instead of it, when it is missing).
+const QColor kNoPicture{135, 190, 235};
+} // namespace
+
+Playfield::Playfield(QWidget* parent) : QWidget(parent) {
+    // Painting covers the whole widget from image_, so Qt need not erase it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void Playfield::setBackground(const QImage& picture) {
+    background_ = picture.convertToFormat(QImage::Format_RGB32);
+    clear();
+}
+
+void Playfield::clear() {
+    if (image_.size() != size())
+        image_ = QImage(size(), QImage::Format_RGB32);
+    if (image_.isNull())
+        return;
+    if (background_.width() < image_.width() || background_.height() < image_.height())
+        image_.fill(kNoPicture);
+    QPainter painter(&image_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), background_);
+}
+
+void Playfield::drawPicture(const QImage& picture, int x, int y) {
+    if (image_.isNull())
+        return;
+    QPainter painter(&image_);
+    painter.drawImage(QPoint(x, y), picture);
+}
+
+void Playfield::refresh() {
+    repaint();
+}
+
+void Playfield::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), image_, area);
+}
+
+void Playfield::resizeEvent(QResizeEvent*) {
+    clear();
+}
+
+// A press on the playfield is its own, not the window's: it must not move the ship.
+void Playfield::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void Playfield::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+} // namespace ui

@@ -1,0 +1,40 @@
+// The playfield Picture1: a picture box that keeps everything drawn on it in an image of its own,
+// shown again on every repaint, with the sky as its background picture.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace ui {
+
+class Playfield : public QWidget {
+    Q_OBJECT
+public:
+    explicit Playfield(QWidget* parent = nullptr);
+
+    // The background picture, shown at its own size from the top-left corner: never stretched, and
+    // cut where the playfield is smaller. Clears the drawing.
+    void setBackground(const QImage& picture);
+
+    // Everything drawn so far is dropped; the background picture shows again.
+    void clear();
+    // Draws a 32 x 32 picture with its top-left corner at (x, y); its transparent pixels leave
+    // what lies below visible. The picture is expected premultiplied (PictureHolder prepares it).
+    void drawPicture(const QImage& picture, int x, int y);
+    // Shows the image on screen now, not at the next turn of the event loop.
+    void refresh();
+
+    const QImage& image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QImage background_;
+    QImage image_;
+};
+
+} // namespace ui

@@ -1,0 +1,24 @@
+// Glim's entry point: the application object, the fonts, and the launcher window, which does the
+// rest in its handlers.
+#include "ui/DisplayCheck.h"
+#include "ui/Fonts.h"
+#include "ui/Form2.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    if (const auto problem = ui::displayProblem(ui::DisplayEnvironment::current())) {
+        std::fprintf(stderr, "glim: %s\n", problem->c_str());
+        return 1;
+    }
+    QApplication app(argc, argv);
+    // Only the launcher ends the program; hiding the main window does not.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ui::installFontSubstitutes();
+
+    ui::Form2 launcher;
+    launcher.Form_Load();
+    launcher.show();
+    return QApplication::exec();
+}
