@@ -145,12 +145,16 @@ std::int16_t steeringKey(const GameState& s, std::mt19937& player) {
     return static_cast<std::int16_t>(player() % 120);
 }
 
-TEST(RandomPlay, ThousandsOfSeededGamesKeepEveryInvariant) {
-    constexpr int kGames = 3000;
+// Also the soak test: it goes on until ten thousand levels have been played.
+TEST(RandomPlay, TenThousandSeededLevelsKeepEveryInvariant) {
+    constexpr int kLevels = 10000;
+    int levelsPlayed = 0;
     int levelsWon = 0;
     int lost = 0;
+    int games = 0;
     long long totalFrames = 0;
-    for (int seed = 0; seed < kGames; ++seed) {
+    for (int seed = 0; levelsPlayed < kLevels; ++seed) {
+        ++games;
         CheckingWindow window;
         SeededRandom random(static_cast<std::uint64_t>(seed) * 7919u + 1);
         Game game(window, random);
@@ -183,6 +187,11 @@ TEST(RandomPlay, ThousandsOfSeededGamesKeepEveryInvariant) {
                 game.Form_keydown(static_cast<std::int16_t>(player() % 120), 0);
                 break;
             case 4:
+                if (player() % 8 == 0) { // now and then New Game in the middle of a level
+                    game.Command3_Click();
+                    scoreFloor = 0;
+                }
+                break;
             case 5:
                 break; // no press this time
             default:
@@ -220,6 +229,7 @@ TEST(RandomPlay, ThousandsOfSeededGamesKeepEveryInvariant) {
         const int levels = 1 + static_cast<int>(player() % 4);
         for (int level = 0; level < levels && fault.empty() && window.lostGames == 0; ++level) {
             game.command2_Click();
+            ++levelsPlayed;
             frames = 0;
             auto stopper = window.onEvents;
             window.onEvents = [&, stopper] {
@@ -237,9 +247,10 @@ TEST(RandomPlay, ThousandsOfSeededGamesKeepEveryInvariant) {
         ASSERT_TRUE(window.faults.empty()) << "seed " << seed << " " << window.faults.front();
     }
     // The random play must actually exercise both ends of a level, or the invariants prove little.
-    std::printf("levels won %d, games lost %d, frames %lld\n", levelsWon, lost, totalFrames);
-    EXPECT_GT(levelsWon, kGames / 100);
-    EXPECT_GT(lost, kGames / 2);
+    std::printf("%d games, %d levels played, %d won, %d games lost, %lld frames\n", games, levelsPlayed, levelsWon,
+                lost, totalFrames);
+    EXPECT_GT(levelsWon, kLevels / 100);
+    EXPECT_GT(lost, games / 2);
 }
 
 } // namespace
