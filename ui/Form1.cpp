@@ -12,8 +12,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
@@ -106,8 +106,8 @@ std::vector<QWidget*> Form1::focusOrder() const {
     std::vector<QWidget*> order{c_.Frame1->Command1()};
     for (int k = 0; k < HighScorePanel::kEntries; ++k)
         order.push_back(c_.Frame1->Text1(k));
-    for (QWidget* control : std::initializer_list<QWidget*>{c_.Command2, c_.Picture1, c_.Command3, c_.Command4,
-                                                             c_.menu1, c_.menu2})
+    for (QWidget* control : std::initializer_list<QWidget*>{c_.Command2, c_.Picture1, c_.Command3,
+                                                            c_.Command4, c_.menu1, c_.menu2})
         order.push_back(control);
     return order;
 }

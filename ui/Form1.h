@@ -39,10 +39,10 @@ struct Form1Controls {
     QComboBox* menu1 = nullptr;
     QComboBox* menu2 = nullptr;
     QLabel* Image2 = nullptr;
-    QLabel* Label1_1 = nullptr;          // the version, Label1(1)
-    std::array<QLabel*, 3> Label4{};     // "Score:", "Remains:", the credit line
-    QLabel* Label5 = nullptr;            // what remains of the goal
-    QLabel* Cash2 = nullptr;             // the score
+    QLabel* Label1_1 = nullptr;      // the version, Label1(1)
+    std::array<QLabel*, 3> Label4{}; // "Score:", "Remains:", the credit line
+    QLabel* Label5 = nullptr;        // what remains of the goal
+    QLabel* Cash2 = nullptr;         // the score
     PictureHolder* avion = nullptr;
     std::array<PictureHolder*, 17> Ikonice{};
     std::array<SoundControl*, 3> EmbedSound1{};
@@ -50,7 +50,7 @@ struct Form1Controls {
 
 class Form1 : public QWidget, public game::WindowOps {
     Q_OBJECT
-public:
+  public:
     // random: the game's generator; nullptr gives it a clock-seeded one of its own.
     explicit Form1(game::RandomSource* random = nullptr);
     ~Form1() override;
@@ -92,18 +92,18 @@ public:
     using QWidget::setEnabled;
     using QWidget::setVisible;
 
-signals:
+  signals:
     void exitClicked(); // Command4: the launcher ends the program
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
-    void buildControls(); // Form1Layout.cpp
-    void applyDesign();   // Form1Layout.cpp: stored places, parents, captions and visibility
+  private:
+    void buildControls();   // Form1Layout.cpp
+    void applyDesign();     // Form1Layout.cpp: stored places, parents, captions and visibility
     void applyFocusOrder(); // Form1Layout.cpp
     void focusFirstInOrder();
 

@@ -25,8 +25,22 @@ const QColor kTransparent; // invalid: the control shows its container
 // Places of the object pictures' holders; all of them lie under the playfield or off to the side.
 constexpr std::array<QPoint, 17> kIkonicePlaces{{
     {0, 0}, // index 0 is not used
-    {112, 8}, {168, 8}, {208, 8}, {0, 80}, {0, 120}, {0, 152}, {0, 192}, {0, 224},
-    {448, 8}, {480, 8}, {0, 264}, {464, 56}, {464, 88}, {464, 128}, {464, 176}, {464, 216},
+    {112, 8},
+    {168, 8},
+    {208, 8},
+    {0, 80},
+    {0, 120},
+    {0, 152},
+    {0, 192},
+    {0, 224},
+    {448, 8},
+    {480, 8},
+    {0, 264},
+    {464, 56},
+    {464, 88},
+    {464, 128},
+    {464, 176},
+    {464, 216},
 }};
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, QRect geometry,
@@ -87,35 +101,37 @@ void Form1::buildControls() {
     c_.Picture1->setObjectName(QStringLiteral("Picture1"));
     c_.Picture1->setBackground(skyPicture());
 
-    c_.Command2 = makeButton(this, QStringLiteral("Command2"), QStringLiteral("Continue"), {176, 176, 113, 25},
-                             kButtonYellow);
+    c_.Command2 = makeButton(this, QStringLiteral("Command2"), QStringLiteral("Continue"),
+                             {176, 176, 113, 25}, kButtonYellow);
     c_.Frame1 = new HighScorePanel(this);
     c_.Frame1->setObjectName(QStringLiteral("Frame1"));
 
-    c_.Command3 = makeButton(this, QStringLiteral("Command3"), QStringLiteral("New Game"), {512, 112, 113, 25},
-                             kButtonYellow);
+    c_.Command3 = makeButton(this, QStringLiteral("Command3"), QStringLiteral("New Game"),
+                             {512, 112, 113, 25}, kButtonYellow);
     c_.Command4 = makeButton(this, QStringLiteral("Command4"), QStringLiteral("Exit"), {512, 144, 113, 25},
                              kButtonGreen);
-    c_.Frame2 = makeSettingsFrame(this, QStringLiteral("Frame2"), QStringLiteral("Levels"), {512, 200, 113, 73},
-                                  c_.menu1, QStringLiteral("menu1"));
-    c_.Frame3 = makeSettingsFrame(this, QStringLiteral("Frame3"), QStringLiteral("Skill"), {512, 280, 113, 73},
-                                  c_.menu2, QStringLiteral("menu2"));
+    c_.Frame2 = makeSettingsFrame(this, QStringLiteral("Frame2"), QStringLiteral("Levels"),
+                                  {512, 200, 113, 73}, c_.menu1, QStringLiteral("menu1"));
+    c_.Frame3 = makeSettingsFrame(this, QStringLiteral("Frame3"), QStringLiteral("Skill"),
+                                  {512, 280, 113, 73}, c_.menu2, QStringLiteral("menu2"));
 
     c_.Image2 = new QLabel(this);
     place(c_.Image2, QStringLiteral("Image2"), {504, 8, 126, 85});
     c_.Image2->setPixmap(QPixmap::fromImage(logoPicture()));
     c_.Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    c_.Label1_1 = makeLabel(this, QStringLiteral("Label1(1)"), QStringLiteral("v7.11"), {592, 88, 41, 17}, {});
+    c_.Label1_1 =
+        makeLabel(this, QStringLiteral("Label1(1)"), QStringLiteral("v7.11"), {592, 88, 41, 17}, {});
     c_.Label4[1] = makeLabel(this, QStringLiteral("Label4(1)"), QStringLiteral("Remains:"), {96, 400, 57, 17},
                              QColor(0, 0, 255));
     c_.Label5 = makeLabel(this, QStringLiteral("Label5"), {}, {160, 400, 121, 17}, QColor(64, 0, 0));
     c_.Label4[0] = makeLabel(this, QStringLiteral("Label4(0)"), QStringLiteral("Score:"), {464, 400, 41, 17},
                              QColor(0, 0, 255));
     c_.Cash2 = makeLabel(this, QStringLiteral("Cash2"), {}, {512, 400, 121, 17}, QColor(64, 0, 0));
-    c_.Label4[2] = makeLabel(this, QStringLiteral("Label4(2)"),
-                             QStringLiteral("Glim 7.11, a game for young learners.   Use arrow keys to move the ship."),
-                             {24, 448, 585, 17}, QColor(192, 0, 192));
+    c_.Label4[2] =
+        makeLabel(this, QStringLiteral("Label4(2)"),
+                  QStringLiteral("Glim 7.11, a game for young learners.   Use arrow keys to move the ship."),
+                  {24, 448, 585, 17}, QColor(192, 0, 192));
 
     // The sound controls are never drawn while the program runs.
     for (int n = 1; n <= 2; ++n) {

@@ -16,7 +16,7 @@ class Form1;
 
 class Form2 : public QWidget {
     Q_OBJECT
-public:
+  public:
     // random is handed to the main window (nullptr: the main window seeds its own from the clock).
     explicit Form2(game::RandomSource* random = nullptr);
     ~Form2() override;
@@ -30,11 +30,11 @@ public:
 
     Form1* form1() const { return form1_.get(); }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void showForm1();
 
     game::RandomSource* random_;

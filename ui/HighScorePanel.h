@@ -15,7 +15,7 @@ namespace ui {
 
 class HighScorePanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     static constexpr int kEntries = 5;
 
     explicit HighScorePanel(QWidget* parent = nullptr);
@@ -37,7 +37,7 @@ public:
     QPushButton* Command1() const { return command1_; }
     QLineEdit* Text1(int k) const { return text1_.at(k); }
 
-private:
+  private:
     QLabel* label1_ = nullptr; // Label1(0), the title
     std::array<QLabel*, kEntries> label2_{};
     std::array<QLineEdit*, kEntries> text1_{};

@@ -9,7 +9,7 @@ namespace ui {
 
 class PictureHolder : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit PictureHolder(QWidget* parent = nullptr);
 
     // Holds the picture and sizes the box to it plus its 2-pixel border on each side.
@@ -20,7 +20,7 @@ public:
     // that drawing it through its mask is a plain blend.
     const QImage& drawable() const { return drawable_; }
 
-private:
+  private:
     QImage picture_;
     QImage drawable_;
 };

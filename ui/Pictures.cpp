@@ -40,8 +40,8 @@ QImage logoPicture() {
 }
 
 QIcon programIcon() {
-    return QIcon(QPixmap::fromImage(loadOrSquare(QStringLiteral(":/pictures/glim.ico"), QSize(32, 32),
-                                                 QColor(255, 220, 0))));
+    return QIcon(QPixmap::fromImage(
+        loadOrSquare(QStringLiteral(":/pictures/glim.ico"), QSize(32, 32), QColor(255, 220, 0))));
 }
 
 } // namespace ui

@@ -9,7 +9,7 @@ namespace ui {
 
 class Playfield : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Playfield(QWidget* parent = nullptr);
 
     // The background picture, shown at its own size from the top-left corner: never stretched, and
@@ -26,13 +26,13 @@ public:
 
     const QImage& image() const { return image_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QImage background_;
     QImage image_;
 };

@@ -21,7 +21,7 @@ inline bool ApplyMode(std::int32_t) {
 
 // The sound control: it yields like the real one and then, holding no sound, plays nothing.
 class EmbedSound : public QWidget {
-public:
+  public:
     using QWidget::QWidget;
     bool PlaySound() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
