@@ -1,0 +1,176 @@
+// Whole levels on the real main window: the frame loop runs inside Timer1's tick and the pilot
+// plays through the arrow keys in the loop's yields; New Game, close requests and Exit arrive
+// there too.
+#include "Harness.h"
+#include "Pilot.h"
+#include "ui/Form2.h"
+#include "ui/HighScorePanel.h"
+#include "ui/Pictures.h"
+#include "ui/Playfield.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ui::test {
+namespace {
+
+// Presses Continue and lets the event loop run until the level is no longer running.
+void playLevel(Form1& form) {
+    clickOn(form.controls().Command2);
+    ASSERT_TRUE(form.game().state.Running);
+    // The whole level runs inside one tick of Timer1, within this wait.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.game().state.Running; }, 600000));
+}
+
+// The playfield as a clear leaves it: the sky at its own size from the top-left corner.
+QImage bareSky(QSize size) {
+    Playfield reference;
+    reference.resize(size);
+    reference.setBackground(skyPicture());
+    return reference.image();
+}
+
+class Form1Play : public ::testing::Test {
+  protected:
+    ShownForm1 shown{11};
+    Form1& form = *shown.form;
+    const Form1Controls& c = form.controls();
+    const game::GameState& state = form.game().state;
+};
+
+TEST_F(Form1Play, PilotedDigitsLevelCompletesAndPreparesTheNext) {
+    c.menu1->setCurrentIndex(0); // "Digits", picked before the first Continue
+    c.menu2->setCurrentIndex(0); // "Easy"
+    const int target = state.Target;
+    Pilot pilot(form, Pilot::Aim::CompleteLevel);
+    playLevel(form);
+
+    ASSERT_FALSE(state.Crashed) << "the pilot lost after " << pilot.frames() << " frames";
+    EXPECT_GT(pilot.keysPressed(), 0);
+    EXPECT_EQ(state.Score, target);
+    EXPECT_EQ(state.Collected, 0);
+    EXPECT_EQ(state.ShipX, game::kMiddleX);
+    EXPECT_EQ(c.Cash2->text().toLongLong(), target);
+    EXPECT_EQ(c.Label5->text().toInt(), state.Target); // the next goal, nothing caught yet
+    EXPECT_TRUE(c.Command2->isVisible());
+    EXPECT_FALSE(c.menu1->isEnabled()); // the settings stay locked until a new game
+    EXPECT_FALSE(form.isTimer1Enabled());
+    EXPECT_FALSE(c.Frame1->isVisible());
+}
+
+TEST_F(Form1Play, CrashLosesTheGameAndShowsTheHighScorePanel) {
+    Pilot pilot(form, Pilot::Aim::Crash);
+    playLevel(form);
+
+    EXPECT_TRUE(state.Crashed);
+    EXPECT_FALSE(state.Running);
+    EXPECT_TRUE(c.Frame1->isVisible());
+    EXPECT_FALSE(c.Command2->isVisible());
+    EXPECT_FALSE(c.menu1->isEnabled());
+    EXPECT_FALSE(c.menu2->isEnabled());
+    EXPECT_FALSE(form.isTimer1Enabled());
+}
+
+TEST_F(Form1Play, NewGameDuringPlayStopsTheLoopWithNothingMoreDrawn) {
+    Pilot pilot(form, Pilot::Aim::Idle);
+    int framesAtClick = 0;
+    pilot.onFrame = [&](int frame) {
+        if (frame == 10) {
+            framesAtClick = frame;
+            clickOn(c.Command3);
+        }
+    };
+    playLevel(form);
+
+    EXPECT_EQ(framesAtClick, 10);
+    EXPECT_EQ(pilot.frames(), 10); // the loop left at its next test
+    EXPECT_EQ(state.Score, 0);
+    EXPECT_TRUE(c.Command2->isVisible());
+    EXPECT_TRUE(c.menu1->isEnabled());
+    EXPECT_TRUE(c.menu2->isEnabled());
+    EXPECT_EQ(c.Picture1->image(), bareSky(c.Picture1->size()));
+}
+
+TEST_F(Form1Play, CloseDuringPlayIsRefusedOnceThenGranted) {
+    Pilot pilot(form, Pilot::Aim::Idle);
+    bool firstClose = true;
+    pilot.onFrame = [&](int frame) {
+        if (frame == 10)
+            firstClose = form.close();
+    };
+    playLevel(form);
+
+    EXPECT_FALSE(firstClose);
+    EXPECT_EQ(pilot.frames(), 10);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.isLoaded());
+    EXPECT_FALSE(c.Command2->isVisible()); // the level stopped where it stood
+    EXPECT_FALSE(c.menu1->isEnabled());
+    // The close re-armed Timer1; its tick finds no level running and only disarms it.
+    EXPECT_TRUE(form.isTimer1Enabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isTimer1Enabled(); }, 5000));
+    EXPECT_EQ(pilot.frames(), 10);
+
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.isLoaded());
+}
+
+TEST_F(Form1Play, CloseWithNoLevelRunningIsGranted) {
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.isLoaded());
+}
+
+// Ending the program must happen inside the running level and never return into the frame loop,
+// so it runs in a child process whose exit code is checked.
+void exitWhilePlaying(bool throughLauncherClose) {
+    game::SeededRandom random(5);
+    Form2 launcher(&random);
+    launcher.Form_Load();
+    launcher.show();
+    Form1& form = *launcher.form1();
+    (void)QTest::qWaitForWindowExposed(&form);
+    Pilot pilot(form, Pilot::Aim::Idle);
+    pilot.onFrame = [&](int frame) {
+        if (frame == 10) {
+            std::fprintf(stderr, "ending during frame %d with the level running\n", frame);
+            if (throughLauncherClose)
+                launcher.close();
+            else
+                clickOn(form.controls().Command4);
+        }
+    };
+    clickOn(form.controls().Command2);
+    QTest::qWaitFor([&] { return !form.game().state.Running; }, 60000);
+    std::fprintf(stderr, "the frame loop went on after the end of the program\n");
+}
+
+TEST(Form1Exit, ExitDuringPlayEndsTheProgramWithCodeZero) {
+    EXPECT_EXIT(exitWhilePlaying(false), ::testing::ExitedWithCode(0),
+                "ending during frame 10 with the level running\n$");
+}
+
+TEST(Form1Exit, ClosingTheLauncherDuringPlayEndsTheProgramWithCodeZero) {
+    EXPECT_EXIT(exitWhilePlaying(true), ::testing::ExitedWithCode(0),
+                "ending during frame 10 with the level running\n$");
+}
+
+TEST(Form1Exit, ExitBetweenLevelsEndsTheProgramWithCodeZero) {
+    EXPECT_EXIT(
+        {
+            Form2 launcher;
+            launcher.Form_Load();
+            launcher.show();
+            std::fprintf(stderr, "pressing Exit between levels\n");
+            clickOn(launcher.form1()->controls().Command4);
+            std::fprintf(stderr, "still running after Exit\n");
+        },
+        ::testing::ExitedWithCode(0), "pressing Exit between levels\n$");
+}
+
+} // namespace
+} // namespace ui::test

@@ -1,0 +1,27 @@
+// Input through the window, as the window system delivers it.
+#include "Harness.h"
+
+#include <QTest>
+#include <QWindow>
+
+namespace ui::test {
+
+ShownForm1::ShownForm1(std::uint64_t seed) : random(seed), form(std::make_unique<Form1>(&random)) {
+    form->load();
+    form->showMaximized();
+    form->activateWindow();
+    (void)QTest::qWaitForWindowExposed(form.get());
+}
+
+void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(window.window()->windowHandle(), key, modifiers);
+}
+
+void clickOn(QWidget* control, Qt::MouseButton button, QPoint at) {
+    if (at == QPoint(-1, -1))
+        at = control->rect().center();
+    QWidget* top = control->window();
+    QTest::mouseClick(top->windowHandle(), button, Qt::NoModifier, control->mapTo(top, at));
+}
+
+} // namespace ui::test
