@@ -1,0 +1,153 @@
+// Keys and mouse presses on the real main window: which ones move the ship, that every key press
+// runs a rule pass before the focused control sees it, and that presses on child controls are
+// theirs alone.
+#include "Harness.h"
+#include "ui/Playfield.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace ui::test {
+namespace {
+
+// A point of the window's own cyan surface, between the Skill frame and the status labels.
+inline constexpr QPoint kCyanSurface{600, 385};
+
+struct MoveCase {
+    const char* name;
+    int startX;
+    std::function<void(Form1&)> input;
+    int expectedX;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void key(Form1& f, Qt::Key k) {
+    pressKey(f, k);
+}
+void mouseOnSurface(Form1& f, Qt::MouseButton b) {
+    clickOn(&f, b, kCyanSurface);
+}
+
+const MoveCase kMoveCases[] = {
+    {"LeftArrowMovesOneColumnLeft", 224, [](Form1& f) { key(f, Qt::Key_Left); }, 192},
+    {"RightArrowMovesOneColumnRight", 224, [](Form1& f) { key(f, Qt::Key_Right); }, 256},
+    {"LeftArrowStopsAtTheLeftEdge", 0, [](Form1& f) { key(f, Qt::Key_Left); }, 0},
+    {"RightArrowStopsAtTheRightEdge", 448, [](Form1& f) { key(f, Qt::Key_Right); }, 448},
+    {"UpArrowDoesNotMove", 224, [](Form1& f) { key(f, Qt::Key_Up); }, 224},
+    {"PercentIsNotTheLeftArrow", 224, [](Form1& f) { key(f, Qt::Key_Percent); }, 224},
+    {"ApostropheIsNotTheRightArrow", 224, [](Form1& f) { key(f, Qt::Key_Apostrophe); }, 224},
+    {"LeftButtonOnTheSurfaceMovesLeft", 224, [](Form1& f) { mouseOnSurface(f, Qt::LeftButton); }, 192},
+    {"RightButtonOnTheSurfaceMovesRight", 224, [](Form1& f) { mouseOnSurface(f, Qt::RightButton); }, 256},
+    {"MiddleButtonOnTheSurfaceDoesNotMove", 224, [](Form1& f) { mouseOnSurface(f, Qt::MiddleButton); }, 224},
+    {"LeftButtonOnThePlayfieldDoesNotMove", 224,
+     [](Form1& f) {
+         clickOn(f.controls().Picture1, Qt::LeftButton, {100, 100});
+     },
+     224},
+    {"RightButtonOnThePlayfieldDoesNotMove", 224,
+     [](Form1& f) {
+         clickOn(f.controls().Picture1, Qt::RightButton, {100, 100});
+     },
+     224},
+    {"LeftButtonOnALabelDoesNotMove", 224, [](Form1& f) { clickOn(f.controls().Label4[2], Qt::LeftButton); },
+     224},
+    {"LeftButtonOnTheLogoDoesNotMove", 224, [](Form1& f) { clickOn(f.controls().Image2, Qt::LeftButton); },
+     224},
+    {"RightButtonOnTheSkillFrameDoesNotMove", 224,
+     [](Form1& f) {
+         clickOn(f.controls().Frame3, Qt::RightButton, {5, 60});
+     },
+     224},
+};
+
+class ShipMoves : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(ShipMoves, InputMovesTheShipByItsRule) {
+    ShownForm1 shown;
+    Form1& form = *shown.form;
+    form.game().state.ShipX = static_cast<std::int16_t>(GetParam().startX);
+    GetParam().input(form);
+    EXPECT_EQ(form.game().state.ShipX, GetParam().expectedX);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ShipMoves, ::testing::ValuesIn(kMoveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each focus holder in turn; the arrow still reaches the game first.
+class ArrowWithFocusOn : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ArrowWithFocusOn, RightArrowMovesTheShipWhateverControlHasTheFocus) {
+    ShownForm1 shown;
+    Form1& form = *shown.form;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* focus = form.findChild<QWidget*>(QString::fromLatin1(GetParam()));
+    ASSERT_NE(focus, nullptr);
+    focus->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), focus);
+    pressKey(form, Qt::Key_Right);
+    EXPECT_EQ(form.game().state.ShipX, 256);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ArrowWithFocusOn,
+                         ::testing::Values("Command2", "Picture1", "Command3", "Command4", "menu1", "menu2"));
+
+// An item waiting in the ship's column at catching height: a rule pass catches it.
+void placeCatchableItem(game::GameState& s, int value) {
+    s.IconOffset = 0;
+    s.Target = 30;
+    s.Collected = 0;
+    s.ItemX[1] = s.ShipX;
+    s.ItemSpeed[1] = 2;
+    s.ItemY[1] = game::kShipRow + s.ItemSpeed[1]; // drawn exactly on the ship
+    s.ItemValue[1] = static_cast<std::uint8_t>(value);
+}
+
+class AnyKey : public ::testing::TestWithParam<Qt::Key> {};
+
+TEST_P(AnyKey, KeyPressRunsARulePassThatCatches) {
+    ShownForm1 shown;
+    Form1& form = *shown.form;
+    form.controls().Picture1->setFocus(); // no button to press with Space or Enter
+    game::GameState& s = form.game().state;
+    placeCatchableItem(s, 4);
+    pressKey(form, GetParam());
+    EXPECT_EQ(s.Collected, 4);
+    EXPECT_EQ(s.ItemY[1], game::kParked);
+    EXPECT_EQ(form.controls().Label5->text(), "26");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AnyKey,
+                         ::testing::Values(Qt::Key_A, Qt::Key_Z, Qt::Key_5, Qt::Key_Space, Qt::Key_Return,
+                                           Qt::Key_Escape, Qt::Key_F5, Qt::Key_Up, Qt::Key_Percent,
+                                           Qt::Key_Shift));
+
+// Space or Enter on the focused Continue starts the level, and the rule pass of the key press
+// comes first: it still catches the item that Continue would otherwise park.
+class ContinueKey : public ::testing::TestWithParam<Qt::Key> {};
+
+TEST_P(ContinueKey, FocusedContinueIsPressedAfterTheKeysRulePass) {
+    ShownForm1 shown;
+    Form1& form = *shown.form;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(QApplication::focusWidget(), form.controls().Command2);
+    game::GameState& s = form.game().state;
+    placeCatchableItem(s, 3);
+    pressKey(form, GetParam());
+    EXPECT_EQ(s.Collected, 3);
+    EXPECT_TRUE(s.Running);
+    EXPECT_FALSE(form.controls().Command2->isVisible());
+    EXPECT_TRUE(form.isTimer1Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ContinueKey, ::testing::Values(Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter));
+
+} // namespace
+} // namespace ui::test
