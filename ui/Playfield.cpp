@@ -35,6 +35,8 @@ void Playfield::clear() {
 }
 
 void Playfield::drawPicture(const QImage& picture, int x, int y) {
+    if (image_.size() != size())
+        clear();
     if (image_.isNull())
         return;
     QPainter painter(&image_);
@@ -51,8 +53,11 @@ void Playfield::paintEvent(QPaintEvent* event) {
     painter.drawImage(area.topLeft(), image_, area);
 }
 
+// A hidden widget gets its resize event only when it is shown; by then clear() has usually sized
+// the image already, and what was drawn on it must stay.
 void Playfield::resizeEvent(QResizeEvent*) {
-    clear();
+    if (image_.size() != size())
+        clear();
 }
 
 // A press on the playfield is its own, not the window's: it must not move the ship.

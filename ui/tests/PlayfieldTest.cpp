@@ -1,0 +1,116 @@
+// The playfield's persistent image: clearing back to the sky at its own size, drawing a picture
+// holder's picture at 32 x 32 through its mask, refresh and repaint.
+#include "ui/Playfield.h"
+#include "ui/PictureHolder.h"
+
+#include <QPaintEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ui::test {
+namespace {
+
+// Every pixel tells where it came from, so a shifted or stretched copy shows at once.
+QImage numberedBackground(QSize size) {
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, 64 * (x / 256) + 32 * (y / 256)));
+    return picture;
+}
+
+// A 33 x 33 picture like a digit: opaque red with a transparent hole in the middle.
+QImage pictureWithHole() {
+    QImage picture(33, 33, QImage::Format_ARGB32);
+    picture.fill(qRgb(255, 0, 0));
+    for (int y = 11; y < 22; ++y)
+        for (int x = 11; x < 22; ++x)
+            picture.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return picture;
+}
+
+class CountingPlayfield : public Playfield {
+  public:
+    int paints = 0;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        Playfield::paintEvent(event);
+    }
+};
+
+class PlayfieldImage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        field.resize(487, 372);
+        field.setBackground(background);
+    }
+    const QImage background = numberedBackground({514, 372});
+    CountingPlayfield field;
+};
+
+TEST_F(PlayfieldImage, ClearShowsTheBackgroundAtItsOwnSizeCutOnTheRight) {
+    field.drawPicture(QImage(32, 32, QImage::Format_ARGB32_Premultiplied), 0, 0);
+    field.clear();
+    const QImage& image = field.image();
+    ASSERT_EQ(image.size(), QSize(487, 372));
+    for (QPoint p : {QPoint(0, 0), QPoint(255, 100), QPoint(256, 300), QPoint(486, 371), QPoint(300, 0)})
+        EXPECT_EQ(image.pixel(p), background.pixel(p)) << p.x() << "," << p.y();
+}
+
+TEST_F(PlayfieldImage, ClearLeavesTheRestPlainWhereTheBackgroundDoesNotReach) {
+    field.resize(600, 400); // wider and taller than the picture
+    field.clear();
+    const QImage& image = field.image();
+    EXPECT_EQ(image.pixel(513, 371), background.pixel(513, 371));
+    EXPECT_EQ(image.pixel(514, 0), image.pixel(599, 399)); // one plain colour beyond it
+}
+
+struct DrawnPixel {
+    QPoint offset; // from the picture's top-left corner on the playfield
+    bool red;      // the picture's opaque red, or else the background below
+};
+
+TEST_F(PlayfieldImage, HolderPictureIsDrawnAt32By32ThroughItsMask) {
+    PictureHolder holder;
+    holder.setPicture(pictureWithHole());
+    ASSERT_EQ(holder.drawable().size(), QSize(32, 32));
+    const QPoint at(64, 100);
+    field.drawPicture(holder.drawable(), at.x(), at.y());
+
+    const DrawnPixel cases[] = {
+        {{0, 0}, true},    {{31, 0}, true},  {{0, 31}, true},   {{31, 31}, true}, // corners
+        {{16, 16}, false},                                                        // the hole
+        {{32, 0}, false},  {{0, 32}, false}, {{32, 32}, false},                   // 33rd row/column
+        {{-1, 0}, false},
+    };
+    for (const DrawnPixel& c : cases) {
+        const QPoint p = at + c.offset;
+        const QRgb expected = c.red ? qRgb(255, 0, 0) : background.pixel(p);
+        EXPECT_EQ(field.image().pixel(p), expected) << c.offset.x() << "," << c.offset.y();
+    }
+}
+
+TEST_F(PlayfieldImage, DrawingStaysUntilCleared) {
+    PictureHolder holder;
+    holder.setPicture(pictureWithHole());
+    field.drawPicture(holder.drawable(), 10, 10);
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    field.repaint();
+    EXPECT_EQ(field.grab().toImage().pixel(10, 10), qRgb(255, 0, 0)); // a repaint shows it as it stands
+    field.clear();
+    EXPECT_EQ(field.image().pixel(10, 10), background.pixel(10, 10));
+}
+
+TEST_F(PlayfieldImage, RefreshPaintsAtOnceWithoutWaitingForTheEventLoop) {
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    const int before = field.paints;
+    field.refresh();
+    EXPECT_EQ(field.paints, before + 1);
+}
+
+} // namespace
+} // namespace ui::test
