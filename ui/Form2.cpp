@@ -5,6 +5,7 @@
 #include "ui/Pictures.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,8 +49,8 @@ void Form2::showForm1() {
         form1_->load(); // it was closed on its own: showing loads it again
     form1_->showMaximized();
     form1_->raise();
+    // Activating the window hands the keyboard to its focused control (Continue at start).
     form1_->activateWindow();
-    form1_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void Form2::Form_Unload(bool& /*Cancel*/) {
@@ -65,8 +66,15 @@ void Form2::Command4_Click() {
     Form_Unload(cancel);
 }
 
+// Qt delivers the resize of a first display before the window is on screen; the handler runs
+// once it is there, so that showing the launcher cannot take the focus back from the main window.
 void Form2::resizeEvent(QResizeEvent*) {
-    Form_Resize();
+    if (isVisible()) {
+        Form_Resize();
+        return;
+    }
+    move(kOutOfSight); // mapped out of sight from the start
+    QTimer::singleShot(0, this, &Form2::Form_Resize);
 }
 
 void Form2::closeEvent(QCloseEvent*) {

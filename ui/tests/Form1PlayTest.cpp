@@ -133,7 +133,7 @@ void exitWhilePlaying(bool throughLauncherClose) {
     launcher.Form_Load();
     launcher.show();
     Form1& form = *launcher.form1();
-    (void)QTest::qWaitForWindowExposed(&form);
+    QTest::qWaitFor([&] { return form.isVisible(); });
     Pilot pilot(form, Pilot::Aim::Idle);
     pilot.onFrame = [&](int frame) {
         if (frame == 10) {
@@ -165,6 +165,7 @@ TEST(Form1Exit, ExitBetweenLevelsEndsTheProgramWithCodeZero) {
             Form2 launcher;
             launcher.Form_Load();
             launcher.show();
+            QTest::qWaitFor([&] { return launcher.form1()->isVisible(); });
             std::fprintf(stderr, "pressing Exit between levels\n");
             clickOn(launcher.form1()->controls().Command4);
             std::fprintf(stderr, "still running after Exit\n");
