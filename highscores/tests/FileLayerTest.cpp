@@ -169,5 +169,23 @@ TEST_F(FileLayerTest, UnwritableFileKeepsItsBytes) {
     EXPECT_EQ(entries(), QStringList{kFileName});
 }
 
+using FullDisk = FullDiskTest;
+
+TEST_F(FullDisk, SaveKeepsTheOldFileWhole) {
+    plant(kOldTable);
+    fillUp();
+    FileLayer files;
+    EXPECT_EQ(saveTable(files, kNewTable), FileStatus::Failed);
+    EXPECT_EQ(fileBytes(), kOldTable);
+    EXPECT_EQ(entries(), (QStringList{kFileName, QStringLiteral("filler")}));
+}
+
+TEST_F(FullDisk, CreatingTheFileLeavesNoPartOfIt) {
+    fillUp();
+    FileLayer files;
+    EXPECT_EQ(saveTable(files, kNewTable), FileStatus::Failed);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("filler")});
+}
+
 } // namespace
 } // namespace highscores::testing

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +54,37 @@ void TempDirTest::releaseLocks() {
             ::chmod(QFile::encodeName(it->first).constData(), 0755);
     }
     locked_.clear();
+}
+
+void FullDiskTest::SetUp() {
+    TempDirTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    const QString point = QDir(path()).filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkdir(point));
+    if (::mount("tmpfs", QFile::encodeName(point).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") !=
+        0)
+        GTEST_SKIP() << "cannot mount a small file system here (needs root with CAP_SYS_ADMIN)";
+    mountPoint_ = point;
+    ASSERT_TRUE(QDir::setCurrent(point));
+}
+
+void FullDiskTest::TearDown() {
+    QDir::setCurrent(path());
+    if (!mountPoint_.isEmpty())
+        ::umount2(QFile::encodeName(mountPoint_).constData(), MNT_DETACH);
+    TempDirTest::TearDown();
+}
+
+void FullDiskTest::fillUp() {
+    QFile filler(QStringLiteral("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(512, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    const QByteArray byte(1, 'f');
+    while (filler.write(byte) == 1) {
+    }
 }
 
 } // namespace highscores::testing

@@ -15,6 +15,14 @@
 #include <optional>
 #include <vector>
 
+// Readable failure messages for Qt's strings and bytes.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
+    *os << '"' << bytes.toPercentEncoding(" ").toStdString() << '"';
+}
+
 namespace highscores::testing {
 
 class TempDirTest : public ::testing::Test {
@@ -43,9 +51,12 @@ class TempDirTest : public ::testing::Test {
         return file.readAll();
     }
 
-    // Everything in the directory, hidden files included (a save must leave no stray files).
-    QStringList entries() const {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    // Everything in the current directory, hidden files included (a save must leave no stray files).
+    // Sorted by code point, whatever the locale.
+    static QStringList entries() {
+        QStringList names = QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.sort(Qt::CaseSensitive);
+        return names;
     }
 
     QString path() const { return dir_.path(); }
@@ -61,6 +72,20 @@ class TempDirTest : public ::testing::Test {
     QTemporaryDir dir_;
     QString previous_;
     std::vector<std::pair<QString, bool>> locked_; // path, by the immutable flag
+};
+
+// Runs each case in a tiny file system of its own that is full but for what the case plants
+// first. Mounting needs root with CAP_SYS_ADMIN; elsewhere the cases are skipped.
+class FullDiskTest : public TempDirTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Takes every free byte that is left, so the next write runs out of space.
+    static void fillUp();
+
+  private:
+    QString mountPoint_;
 };
 
 } // namespace highscores::testing
