@@ -33,7 +33,8 @@ bool isValidNumber(std::int16_t number) {
 
 // QSaveFile falls back to direct writing only when the directory refuses with EACCES; a
 // directory that refuses otherwise (EPERM: immutable, some network shares) is treated the same.
-// Only an existing, writable file is written directly, so a full disk never gets this far.
+// Only an existing, writable file in a directory that refuses new files is written directly; a
+// save that failed for any other reason (a full disk among them) never truncates the old file.
 std::unique_ptr<QFile> openDirectly(const QString& path) {
     const QFileInfo target(path);
     if (QFileInfo(target.absolutePath()).isWritable() || !target.isFile() || !target.isWritable())
@@ -142,7 +143,8 @@ FileStatus FileLayer::close(std::int16_t number) {
     open_.erase(it);
     if (!file->writer())
         return FileStatus::Ok;
-    // A full disk may only show when the buffered bytes go out; check before replacing the file.
+    // A full disk may only show when the buffered bytes go out, and QSaveFile::commit() still
+    // renames its temporary file when that last flush fails: flush and check first.
     if (!file->writeFailed && !file->writer()->flush())
         file->abandon();
     if (file->save) {

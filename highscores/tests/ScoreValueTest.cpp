@@ -76,11 +76,14 @@ struct ReachCase {
     bool reached;
 };
 
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << c.score << " against \"" << c.entry.toStdString() << '"';
+}
+
 class ReachesComparesAsNumbers : public ::testing::TestWithParam<ReachCase> {};
 
 TEST_P(ReachesComparesAsNumbers, GreaterOrEqualOrTooLarge) {
-    EXPECT_EQ(reaches(GetParam().score, scoreValue(GetParam().entry)), GetParam().reached)
-        << GetParam().score << " against \"" << GetParam().entry.toStdString() << '"';
+    EXPECT_EQ(reaches(GetParam().score, scoreValue(GetParam().entry)), GetParam().reached);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, ReachesComparesAsNumbers,
