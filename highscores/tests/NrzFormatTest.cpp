@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace highscores {
@@ -113,6 +114,23 @@ TEST(TableBytes, ReadBackGivesTheSameTexts) {
     const TableLines lines{"Ann", " 500", "", " 0", every, " 12", "x\ny", "&H10", QString::fromUtf8("Šárka"),
                            ""};
     EXPECT_EQ(readTable(tableBytes(lines)), lines);
+}
+
+TEST(ReadTable, ASavedTableReadsBackTheSameForAnyBytes) {
+    // Seeded, so a failure repeats; the alphabet leans on the bytes the format cares about.
+    const QByteArray alphabet("\r\n \t0a&H.E-\x1a\x81\x8a\xff", 15);
+    std::mt19937 generator(20261218);
+    std::uniform_int_distribution<int> length(0, 60);
+    std::uniform_int_distribution<int> pick(0, int(alphabet.size()) - 1);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bytes;
+        for (int n = length(generator); n > 0; --n)
+            bytes += alphabet.at(pick(generator));
+        const TableLines values = readTable(bytes);
+        for (const QString& value : values)
+            ASSERT_FALSE(value.contains(u'\r')) << "a value never holds the line end";
+        ASSERT_EQ(readTable(tableBytes(values)), values) << bytes.toPercentEncoding().toStdString();
+    }
 }
 
 struct EncodeCase {
