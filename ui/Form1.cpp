@@ -97,9 +97,7 @@ void Form1::Form_QueryUnload(bool& Cancel, std::int16_t /*UnloadMode*/) {
 }
 
 void Form1::Command1_Click() {
-    standin::SaveHighScores(*c_.Frame1, game_.state.FileNo);
-    c_.Frame1->setPanelVisible(false);
-    game_.NewGame();
+    highscores::Command1_Click(*c_.Frame1, game_.state.FileNo, [this] { game_.NewGame(); });
 }
 
 std::vector<QWidget*> Form1::focusOrder() const {
@@ -266,7 +264,7 @@ bool Form1::playSound(int n) {
 }
 
 void Form1::showHighScores() {
-    standin::ShowHighScores(*c_.Frame1, game_.state.Score, game_.state.FileNo);
+    highscores::ShowHighScores(*c_.Frame1, game_.state.Score, game_.state.FileNo);
 }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 // The controls of the high-score panel and the access the table procedures use.
 #include "ui/HighScorePanel.h"
 
+#include "highscores/NameBox.h"
 #include "ui/Look.h"
 
 #include <QLabel>
@@ -10,7 +11,6 @@
 namespace ui {
 namespace {
 const QColor kPanelGreen{128, 255, 128};
-inline constexpr int kNameLength = 20;
 } // namespace
 
 HighScorePanel::HighScorePanel(QWidget* parent) : QFrame(parent) {
@@ -30,8 +30,15 @@ HighScorePanel::HighScorePanel(QWidget* parent) : QFrame(parent) {
 
         text1_[k] = new QLineEdit(this);
         place(text1_[k], QStringLiteral("Text1(%1)").arg(k), {48, y, 265, 23});
-        text1_[k]->setMaxLength(kNameLength);
+        text1_[k]->setMaxLength(highscores::kNameMaxLength);
         text1_[k]->setFrame(false);
+        // A pasted line break must not split the name's line in the file.
+        QLineEdit* box = text1_[k];
+        connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+            const QString flat = highscores::withoutLineBreaks(text);
+            if (flat != text)
+                box->setText(flat);
+        });
 
         // The two last score labels are narrower; all of them reach past the panel's right edge,
         // which cuts them.

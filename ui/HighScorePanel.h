@@ -2,6 +2,8 @@
 // table while it is shown, and the OK button.
 #pragma once
 
+#include "highscores/HighScores.h"
+
 #include <QFrame>
 #include <QRgb>
 #include <QString>
@@ -13,7 +15,7 @@ class QPushButton;
 
 namespace ui {
 
-class HighScorePanel : public QFrame {
+class HighScorePanel : public QFrame, public highscores::Panel {
     Q_OBJECT
   public:
     static constexpr int kEntries = 5;
@@ -25,14 +27,14 @@ class HighScorePanel : public QFrame {
     void restoreDesign();
 
     // Entry k = 0..4, top to bottom.
-    QString name(int k) const;
-    void setName(int k, const QString& text);
-    QString score(int k) const;
-    void setScore(int k, const QString& text);
-    void setNameEnabled(int k, bool enabled);
-    void setNameColor(int k, QRgb colour);
-    void focusName(int k);
-    void setPanelVisible(bool visible);
+    QString name(int k) const override;
+    void setName(int k, const QString& text) override;
+    QString score(int k) const override;
+    void setScore(int k, const QString& text) override;
+    void setNameEnabled(int k, bool enabled) override;
+    void setNameColor(int k, QRgb colour) override;
+    void focusName(int k) override;
+    void setPanelVisible(bool visible) override;
 
     QPushButton* Command1() const { return command1_; }
     QLineEdit* Text1(int k) const { return text1_.at(k); }

@@ -1,9 +1,7 @@
-// TEMPORARY stand-ins for the modules that are not in the build yet: display-mode switching, the
-// embedded-sound control and the high-score procedures. Each has the real call's name and
+// TEMPORARY stand-ins for the modules that are not in the build yet: display-mode switching and
+// the embedded-sound control. Each has the real call's name and
 // arguments, so putting the real module in is a change of namespace at each call site.
 #pragma once
-
-#include "ui/HighScorePanel.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -29,11 +27,5 @@ class EmbedSound : public QWidget {
     }
     bool StopSound() { return false; }
 };
-
-// The high-score table: only shows the panel.
-inline void ShowHighScores(HighScorePanel& panel, std::int64_t, std::int16_t&) {
-    panel.setPanelVisible(true);
-}
-inline void SaveHighScores(HighScorePanel&, std::int16_t&) {}
 
 } // namespace ui::standin

@@ -8,9 +8,14 @@
 #include "ui/Pictures.h"
 #include "ui/Playfield.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -33,8 +38,24 @@ QImage bareSky(QSize size) {
     return reference.image();
 }
 
+// Each test plays in a folder of its own, where the high-score file "Glim.nrz" is written.
+class InScratchFolder {
+  public:
+    InScratchFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(folder_.path()); }
+    ~InScratchFolder() { QDir::setCurrent(previous_); }
+    QByteArray file(const char* name) const {
+        QFile f(folder_.filePath(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+  private:
+    QTemporaryDir folder_;
+    QString previous_;
+};
+
 class Form1Play : public ::testing::Test {
   protected:
+    InScratchFolder scratch;
     ShownForm1 shown{11};
     Form1& form = *shown.form;
     const Form1Controls& c = form.controls();
@@ -72,6 +93,45 @@ TEST_F(Form1Play, CrashLosesTheGameAndShowsTheHighScorePanel) {
     EXPECT_FALSE(c.menu1->isEnabled());
     EXPECT_FALSE(c.menu2->isEnabled());
     EXPECT_FALSE(form.isTimer1Enabled());
+
+    // No file yet: it is made from the designed panel, and the score enters at rank 1.
+    EXPECT_EQ(scratch.file("Glim.nrz"), QByteArray(" \r\n 0\r\n").repeated(5));
+    EXPECT_EQ(c.Frame1->score(0), QStringLiteral(" %1").arg(state.Score));
+    EXPECT_EQ(QApplication::focusWidget(), c.Frame1->Text1(0));
+    EXPECT_TRUE(c.Frame1->Text1(0)->text().isEmpty());
+    EXPECT_FALSE(c.Frame1->Text1(1)->isEnabled());
+}
+
+TEST_F(Form1Play, NameTypedAfterALostGameIsSavedByOkAndANewGameWaits) {
+    Pilot pilot(form, Pilot::Aim::Crash);
+    playLevel(form);
+    ASSERT_TRUE(c.Frame1->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    typeText(form, "Ana");
+    EXPECT_EQ(c.Frame1->name(0), "Ana");
+    EXPECT_TRUE(state.Crashed); // the keys' rule passes did nothing
+    clickOn(c.Frame1->Command1());
+
+    const QByteArray expected = "Ana\r\n " + QByteArray::number(static_cast<qlonglong>(state.Score)) +
+                                "\r\n" + QByteArray(" \r\n 0\r\n").repeated(4);
+    EXPECT_EQ(scratch.file("Glim.nrz"), expected);
+    EXPECT_FALSE(c.Frame1->isVisible());
+    EXPECT_TRUE(c.Command2->isVisible());
+    EXPECT_TRUE(c.menu1->isEnabled());
+    EXPECT_EQ(c.Cash2->text(), "0");
+}
+
+TEST_F(Form1Play, NewGameWhileTheTableWaitsForANameLeavesTheFileAlone) {
+    Pilot pilot(form, Pilot::Aim::Crash);
+    playLevel(form);
+    const QByteArray before = scratch.file("Glim.nrz");
+    ASSERT_FALSE(before.isEmpty());
+    typeText(form, "Bo");
+    clickOn(c.Command3);
+    EXPECT_EQ(scratch.file("Glim.nrz"), before);
+    EXPECT_FALSE(c.Frame1->isVisible());
+    EXPECT_TRUE(c.Command2->isVisible());
 }
 
 TEST_F(Form1Play, NewGameDuringPlayStopsTheLoopWithNothingMoreDrawn) {

@@ -17,6 +17,11 @@ void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(window.window()->windowHandle(), key, modifiers);
 }
 
+void typeText(QWidget& window, const char* text) {
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(window.window()->windowHandle(), *c);
+}
+
 void clickOn(QWidget* control, Qt::MouseButton button, QPoint at) {
     if (at == QPoint(-1, -1))
         at = control->rect().center();

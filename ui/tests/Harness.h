@@ -19,6 +19,8 @@ struct ShownForm1 {
 };
 
 void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Letters typed one key at a time into the window.
+void typeText(QWidget& window, const char* text);
 // A click at a point of `control` (its centre by default), delivered through its window.
 void clickOn(QWidget* control, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint(-1, -1));
 
