@@ -1,0 +1,141 @@
+// The real glim binary on a real X server (Xvfb), driven with xdotool: it starts, Enter presses
+// the focused Continue, frames are logged, and Exit ends it with exit code 0.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class XServer {
+  public:
+    bool start() {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            number_ = 200 + (getpid() + attempt * 7) % 300;
+            if (QFile::exists(socket()))
+                continue;
+            process_.start(QStringLiteral("Xvfb"),
+                           {display(), "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+            if (!process_.waitForStarted(5000))
+                return false;
+            for (auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
+                if (QFile::exists(socket()))
+                    return true;
+                if (process_.state() == QProcess::NotRunning)
+                    break;
+                QThread::msleep(20);
+            }
+            process_.kill();
+            process_.waitForFinished();
+        }
+        return false;
+    }
+    ~XServer() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(3000))
+                process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    QString display() const { return QStringLiteral(":%1").arg(number_); }
+
+  private:
+    QString socket() const { return QStringLiteral("/tmp/.X11-unix/X%1").arg(number_); }
+    QProcess process_;
+    int number_ = 0;
+};
+
+class XvfbGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
+            QStandardPaths::findExecutable("xdotool").isEmpty())
+            GTEST_SKIP() << "Xvfb and xdotool are needed";
+        ASSERT_TRUE(server.start());
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", server.display());
+        env.remove("QT_QPA_PLATFORM"); // the real X platform, as a player's desktop has it
+        env.remove("WAYLAND_DISPLAY");
+    }
+
+    // Runs xdotool and gives its output; fails the test when it does not finish.
+    QString xdotool(const QStringList& arguments, int timeoutMs = 10000) {
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        EXPECT_TRUE(tool.waitForFinished(timeoutMs)) << arguments.join(' ').toStdString();
+        return QString::fromLocal8Bit(tool.readAllStandardOutput());
+    }
+
+    XServer server;
+    QProcessEnvironment env;
+};
+
+TEST_F(XvfbGame, StartsPlaysOnEnterLogsFramesAndExitsWithCodeZero) {
+    QTemporaryDir folder; // the game's working directory, for its high-score file
+    QProcess game;
+    QProcessEnvironment gameEnv = env;
+    gameEnv.insert("QT_LOGGING_RULES", "glim.frame.debug=true");
+    gameEnv.insert("QT_MESSAGE_PATTERN", "%{category} %{message}");
+    gameEnv.insert("SDL_AUDIODRIVER", "dummy");
+    game.setProcessEnvironment(gameEnv);
+    game.setWorkingDirectory(folder.path());
+    game.start(QStringLiteral(GLIM_BINARY), {});
+    ASSERT_TRUE(game.waitForStarted(5000));
+
+    // The main window at the corner, filling the screen; the launcher far out of sight.
+    const QStringList shown =
+        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Glim$"}).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(shown.isEmpty());
+    // Both windows are mapped (Qt's own unmapped helper window carries the name too).
+    const QStringList all =
+        xdotool({"search", "--onlyvisible", "--name", "^Glim$"}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(all.size(), 2);
+    int onScreen = 0, outOfSight = 0;
+    const QRegularExpression position(QStringLiteral("Position: (-?\\d+),(-?\\d+)"));
+    for (const QString& id : all) {
+        const auto match = position.match(xdotool({"getwindowgeometry", id}));
+        ASSERT_TRUE(match.hasMatch());
+        const int x = match.captured(1).toInt(), y = match.captured(2).toInt();
+        if (x == 0 && y == 0)
+            ++onScreen;
+        else if (x < -6000 && y < -6000)
+            ++outOfSight;
+    }
+    EXPECT_EQ(onScreen, 1);
+    EXPECT_EQ(outOfSight, 1);
+
+    // Enter presses Continue, which has the focus; the level's frames show up in the log.
+    xdotool({"key", "Return"});
+    QByteArray log;
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (log.count("glim.frame") < 20 && Clock::now() < until && game.state() == QProcess::Running) {
+        game.waitForReadyRead(200);
+        log += game.readAllStandardError();
+    }
+    EXPECT_GE(log.count("glim.frame"), 20) << log.toStdString();
+
+    // Exit, at (512, 144) and 113 x 25 on the screen.
+    xdotool({"mousemove", "568", "156", "click", "1"});
+    ASSERT_TRUE(game.waitForFinished(10000));
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
