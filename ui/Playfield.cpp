@@ -2,12 +2,15 @@
 #include "ui/Playfield.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace ui {
 namespace {
 // What shows where the background picture does not reach (and instead of it, when it is missing).
 const QColor kNoPicture{135, 190, 235};
+inline constexpr int kPaintBand = 64; // rows
 } // namespace
 
 Playfield::Playfield(QWidget* parent) : QWidget(parent) {
@@ -49,8 +52,14 @@ void Playfield::refresh() {
 
 void Playfield::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Qt's raster engine hands a copy of more than about a hundred rows to its thread pool, and
+    // waking the pool costs more than the copy of a whole playfield; bands keep it on this thread.
     const QRect area = event->rect();
-    painter.drawImage(area.topLeft(), image_, area);
+    for (int top = area.top(); top <= area.bottom(); top += kPaintBand) {
+        const QRect band(area.left(), top, area.width(), std::min(kPaintBand, area.bottom() + 1 - top));
+        painter.drawImage(band.topLeft(), image_, band);
+    }
 }
 
 // A hidden widget gets its resize event only when it is shown; by then clear() has usually sized
