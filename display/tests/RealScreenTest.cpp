@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <functional>
@@ -18,6 +20,7 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace display::testing {
@@ -270,6 +273,22 @@ TEST_F(ScreenWithout640x480, isLeftAloneAndTheSwitchReportsFailure) {
     game.process->signalGroup(SIGKILL);
     ASSERT_TRUE(game.process->wait(kAnswerTimeout).has_value());
     EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+}
+
+// A test skipped because Xorg could not start must say why; the fixture's message carries it.
+TEST(XorgServerFixture, aServerThatCannotStartSaysWhy) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string config = std::string{tmp && *tmp ? tmp : "/tmp"} + "/glim-no-such-driver-" +
+                               std::to_string(getpid()) + ".conf";
+    {
+        std::ofstream out{config};
+        out << "Section \"Device\"\n    Identifier \"none\"\n    Driver "
+               "\"glim-no-such-driver\"\nEndSection\n";
+    }
+    const XorgServer server = XorgServer::start(config);
+    std::remove(config.c_str());
+    EXPECT_FALSE(server.isRunning());
+    EXPECT_NE(server.failure().find("Xorg cannot start"), std::string::npos) << server.failure();
 }
 
 } // namespace
