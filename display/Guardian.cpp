@@ -5,10 +5,12 @@
 #include "display/RandrScreen.h"
 #include "display/ScreenModule.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -34,8 +36,37 @@ GameEnd waitForGame(int fd) {
     }
 }
 
+namespace {
+
+// Waits for the guardian's ready byte; false on anything else, end of file or the deadline.
+bool answersReady(int fd, std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char answer = 0;
+        const ssize_t n = read(fd, &answer, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n == 1 && answer == kReadyByte;
+    }
+}
+
+void reap(pid_t pid) {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
 bool GuardianLink::start(const std::string& displayName, const RecordedMode& recorded,
-                         const std::string& program) {
+                         const std::string& program, std::chrono::milliseconds readyTimeout) {
     if (isRunning())
         return true;
     int ends[2];
@@ -83,6 +114,12 @@ bool GuardianLink::start(const std::string& displayName, const RecordedMode& rec
         close(ends[0]);
         return false;
     }
+    if (!answersReady(ends[0], readyTimeout)) {
+        kill(pid, SIGKILL);
+        reap(pid);
+        close(ends[0]);
+        return false;
+    }
     fd_ = ends[0];
     pid_ = pid;
     return true;
@@ -98,8 +135,7 @@ void GuardianLink::release() {
     close(fd_);
     fd_ = -1;
     // The guardian leaves at once on the done byte; reaping it keeps no zombie behind.
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    reap(pid_);
     pid_ = -1;
 }
 
@@ -115,6 +151,8 @@ int runGuardian(int argc, char** argv) {
     std::signal(SIGHUP, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     setsid();
+    if (send(kGuardianFd, &kReadyByte, 1, MSG_NOSIGNAL) != 1)
+        return 0; // the game is gone before the switch: nothing was switched
     if (waitForGame(kGuardianFd) == GameEnd::Restored)
         return 0;
     RandrScreen screen{displayName};

@@ -8,10 +8,16 @@
 // the game holds (close-on-exec, so no program the game starts inherits it). The game sends one
 // done byte after a clean restore; end of file without it means the game died, crashed or exited
 // with the screen still switched: the guardian restores the recorded mode and exits.
+//
+// The guardian answers one ready byte once it has taken its arguments and left the game's session;
+// only then does the switch go ahead. A program that does not answer (a main() that forgot to call
+// guardianMainIfAsked() would start a second game instead) is killed, and the game plays on
+// without a guardian.
 #pragma once
 
 #include "display/RecordedMode.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -21,6 +27,8 @@ namespace display {
 inline constexpr std::string_view kGuardianArgument = "--glim-display-guardian";
 inline constexpr int kGuardianFd = 3;
 inline constexpr char kDoneByte = 'D';
+inline constexpr char kReadyByte = 'R';
+inline constexpr std::chrono::milliseconds kGuardianReadyTimeout{5000};
 
 enum class GameEnd {
     Restored, // the done byte came: nothing is left to do
@@ -34,9 +42,11 @@ GameEnd waitForGame(int fd);
 class GuardianLink {
   public:
     // Starts a guardian holding `recorded` on `displayName` by running `program` (this program by
-    // default) with the guardian's arguments. False when it could not be started.
+    // default) with the guardian's arguments, and waits for its ready byte. False, with nothing
+    // left running, when it could not be started or did not answer in time.
     bool start(const std::string& displayName, const RecordedMode& recorded,
-               const std::string& program = "/proc/self/exe");
+               const std::string& program = "/proc/self/exe",
+               std::chrono::milliseconds readyTimeout = kGuardianReadyTimeout);
     bool isRunning() const { return fd_ >= 0; }
     pid_t pid() const { return pid_; }
 

@@ -7,6 +7,7 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace display {
@@ -179,12 +180,14 @@ std::optional<ScreenReading> RandrScreen::read() {
 std::int32_t RandrScreen::switchTo(const ModeWish& wish, const std::function<void()>& justBefore) {
     if (!display_)
         return DISP_CHANGE_FAILED;
+    std::optional<ErrorTrap> trap{display_};
     Resources res{XRRGetScreenResourcesCurrent(display_, DefaultRootWindow(display_))};
     if (!res)
         return DISP_CHANGE_FAILED;
     auto game = findGameOutput(display_, res.get());
-    if (!game)
+    if (!game || trap->failed())
         return DISP_CHANGE_FAILED;
+    trap.reset(); // apply() keeps its own count
 
     std::vector<ModeTimings> offered;
     for (int i = 0; i < game->outputInfo->nmode; ++i)
