@@ -4,12 +4,18 @@
 // calls ApplyMode(1). The results are ignored by the callers: a refused switch leaves the game in
 // the desktop's mode.
 //
-// On X11 the switch is made with XRandR on its own Xlib connection. At the moment of the switch to
-// the game's mode a guardian process is started that holds the recorded desktop mode and puts it
-// back if the game ends any way at all without restoring it (a crash, SIGKILL, SIGINT from the
-// terminal...). The guardian is this same program, re-executed through /proc/self/exe with a
-// hidden first argument: the game's main() must call guardianMainIfAsked() before anything else
-// (before Qt is touched) and return its result when it is not -1.
+// On X11 the switch is made with XRandR on an Xlib connection of its own; the colour depth of a
+// running X screen cannot change, so only the size (and, on the way back, the exact mode) switches.
+//
+// The desktop's mode comes back however the game ends. Right before the switch to the game's mode
+// a guardian process is started that holds the recorded desktop mode and puts it back as soon as
+// the game is gone without having restored it (a crash, SIGKILL, SIGTERM, Ctrl+C or a hang-up of
+// the terminal, an exit that skipped the close); a successful ApplyMode(1) releases it. The
+// guardian is this same program re-executed through /proc/self/exe with a hidden first argument
+// (see Guardian.h), so the game's main() must begin with
+//     if (const int status = display::guardianMainIfAsked(argc, argv); status != -1)
+//         return status;
+// before Qt or anything else is touched. Windows needs no guardian and has none.
 #pragma once
 
 #include "display/DevMode.h"
