@@ -254,6 +254,41 @@ INSTANTIATE_TEST_SUITE_P(Ways, DesktopAt70Hz, ::testing::Values(false, true),
                              return info.param ? "killed" : "cleanRestore";
                          });
 
+class DesktopModeRemoved : public RealScreen, public ::testing::WithParamInterface<bool> {};
+
+// The desktop's own mode is taken away while the game runs (as when the monitor is swapped): the
+// way back is then a mode of the same size, not a refusal that leaves the game's mode on screen.
+TEST_P(DesktopModeRemoved, fallsBackToAModeOfTheSameSize) {
+    const bool killed = GetParam();
+    ASSERT_TRUE(runXrandr(displayName(), {"--newmode", "glim_desktop", "70.40", "1024", "1048", "1184",
+                                          "1344", "768", "771", "777", "806", "-hsync", "-vsync"}));
+    ASSERT_TRUE(runXrandr(displayName(), {"--addmode", "DUMMY0", "glim_desktop"}));
+    ASSERT_TRUE(runXrandr(displayName(), {"--output", "DUMMY0", "--mode", "glim_desktop"}));
+    ASSERT_EQ(screen()->modeName, "glim_desktop");
+
+    Game game = startGame();
+    EXPECT_EQ(game.desktopLine, "desktop 1024 768 24 65");
+    ASSERT_TRUE(game.switched);
+    ASSERT_TRUE(shows(screen(), 640, 480)) << describe(screen());
+    ASSERT_TRUE(runXrandr(displayName(), {"--delmode", "DUMMY0", "glim_desktop"}));
+    ASSERT_TRUE(runXrandr(displayName(), {"--rmmode", "glim_desktop"}));
+
+    if (killed) {
+        game.process->signalGroup(SIGKILL);
+        ASSERT_TRUE(game.process->wait(kAnswerTimeout).has_value());
+    } else {
+        ASSERT_TRUE(game.process->writeLine("restore"));
+        EXPECT_EQ(game.process->readLine(kAnswerTimeout), "restored 1");
+    }
+    const auto after = waitForScreen(1024, 768, kRestoredWithin);
+    EXPECT_TRUE(shows(after, 1024, 768)) << describe(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DesktopModeRemoved, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "killed" : "cleanRestore";
+                         });
+
 class ScreenWithout640x480 : public RealScreen {
   protected:
     std::string config() const override { return dummyConfigWithout640x480(); }
