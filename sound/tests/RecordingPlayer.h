@@ -1,0 +1,32 @@
+// A sound player that plays nothing and records every request, for checking what the control
+// hands over.
+#pragma once
+
+#include "sound/SoundPlayer.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+namespace sound::testing {
+
+struct Request {
+    QByteArray image;
+    std::uint32_t flags;
+};
+
+class RecordingPlayer : public SoundPlayer {
+  public:
+    bool play(std::span<const std::byte> image, std::uint32_t flags) override {
+        requests.push_back(
+            {QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())),
+             flags});
+        return true;
+    }
+    void prepare() override { ++prepared; }
+
+    std::vector<Request> requests;
+    int prepared = 0;
+};
+
+} // namespace sound::testing
