@@ -131,7 +131,8 @@ void EmbedSound::UserControl_ReadProperties(const PropBag& PropBag) {
     else
         MemWav_.reset();
     if (userMode_ && MemWav_)
-        player().prepare();
+        player().prepare(
+            std::as_bytes(std::span(MemWav_->constData(), static_cast<std::size_t>(MemWav_->size()))));
 }
 
 void EmbedSound::UserControl_WriteProperties(PropBag& PropBag) const {

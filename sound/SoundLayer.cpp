@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -19,6 +20,7 @@ inline constexpr int kChannels = 2;
 inline constexpr int kBufferSamples = 1024;    // about 23 ms: a cut-off is heard within a frame or two
 inline constexpr std::size_t kRiffHeader = 12; // "RIFF", length, "WAVE"
 inline constexpr auto kPollInterval = std::chrono::milliseconds(2);
+inline constexpr std::size_t kDecodedKept = 8; // the game has two sounds
 // A synchronous request waits at most this long past the sound's own length, in case the device
 // stops consuming (a driver that stalls must not freeze the game for good).
 inline constexpr auto kSyncGrace = std::chrono::seconds(1);
@@ -75,7 +77,7 @@ bool SoundLayer::open() {
 void SoundLayer::close() {
     if (open_) {
         Mix_HaltChannel(-1);
-        freeChunk();
+        forgetDecoded(); // in the device's format, which the next open may change
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -98,17 +100,43 @@ bool SoundLayer::isPlaying() const {
     return open_ && Mix_Playing(kChannel) != 0;
 }
 
-void SoundLayer::freeChunk() {
-    if (chunk_) {
-        Mix_FreeChunk(chunk_); // halts the channel first if it still plays this chunk
-        chunk_ = nullptr;
+void SoundLayer::forgetDecoded() {
+    for (auto& d : decoded_)
+        Mix_FreeChunk(d.chunk);
+    decoded_.clear();
+}
+
+Mix_Chunk* SoundLayer::decoded(std::span<const std::byte> file) {
+    for (auto it = decoded_.begin(); it != decoded_.end(); ++it) {
+        if (std::ranges::equal(it->file, file)) {
+            std::rotate(it, it + 1, decoded_.end());
+            return decoded_.back().chunk;
+        }
     }
+    // SDL_mixer decodes and converts the file into a chunk of its own, so the caller's bytes are
+    // not read again once this returns.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+    if (!chunk)
+        return nullptr;
+    if (decoded_.size() == kDecodedKept) {
+        // The oldest goes, unless it is the one that plays: then the next oldest.
+        const Mix_Chunk* playing = isPlaying() ? Mix_GetChunk(kChannel) : nullptr;
+        auto victim = decoded_.begin()->chunk == playing ? decoded_.begin() + 1 : decoded_.begin();
+        Mix_FreeChunk(victim->chunk);
+        decoded_.erase(victim);
+    }
+    decoded_.push_back({std::vector<std::byte>(file.begin(), file.end()), chunk});
+    return chunk;
 }
 
 void SoundLayer::stop() {
     if (open_)
         Mix_HaltChannel(kChannel);
-    freeChunk();
+}
+
+void SoundLayer::prepare(std::span<const std::byte> image) {
+    if (const auto file = waveFile(image); !file.empty() && open())
+        decoded(file);
 }
 
 bool SoundLayer::play(std::span<const std::byte> image, std::uint32_t flags) {
@@ -126,26 +154,22 @@ bool SoundLayer::play(std::span<const std::byte> image, std::uint32_t flags) {
     // so a request that cannot be played is silent either way.
     if (file.empty())
         return false;
-    // SDL_mixer decodes and converts the file into a chunk of its own, so the caller's bytes are
-    // not read again once this returns.
-    chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
-    if (!chunk_)
+    Mix_Chunk* chunk = decoded(file);
+    if (!chunk)
         return false;
     const bool loop = (flags & SND_LOOP) != 0;
-    if (Mix_PlayChannel(kChannel, chunk_, loop ? -1 : 0) < 0) {
-        freeChunk();
+    if (Mix_PlayChannel(kChannel, chunk, loop ? -1 : 0) < 0)
         return false;
-    }
     if (!(flags & SND_ASYNC) && !loop)
-        waitUntilSilent();
+        waitUntilSilent(chunk);
     return true;
 }
 
-void SoundLayer::waitUntilSilent() const {
+void SoundLayer::waitUntilSilent(const Mix_Chunk* chunk) const {
     const auto spec = outputSpec();
     const int bytesPerFrame = spec ? spec->channels * spec->bitsPerSample / 8 : 0;
     const auto length = (spec && bytesPerFrame > 0)
-                            ? std::chrono::milliseconds(std::int64_t{chunk_->alen} * 1000 /
+                            ? std::chrono::milliseconds(std::int64_t{chunk->alen} * 1000 /
                                                         (std::int64_t{spec->rate} * bytesPerFrame))
                             : std::chrono::milliseconds(0);
     const auto deadline = std::chrono::steady_clock::now() + length + kSyncGrace;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -24,7 +25,8 @@ class SoundLayer final : public SoundPlayer {
     // SND_ASYNC the call returns once the sound has ended, except with SND_LOOP, which would
     // never end: a looping sound always plays in the background. True when a sound was started.
     bool play(std::span<const std::byte> image, std::uint32_t flags) override;
-    void prepare() override { open(); }
+    // Opens the device and decodes image ahead of its first request, which then only starts it.
+    void prepare(std::span<const std::byte> image) override;
 
     void stop(); // silences whatever plays
     bool isPlaying() const;
@@ -47,12 +49,20 @@ class SoundLayer final : public SoundPlayer {
     SoundLayer() = default;
     ~SoundLayer() override;
 
-    void freeChunk();
-    void waitUntilSilent() const;
+    // A file decoded into the device's format. Decoding (resampling above all) takes about a
+    // millisecond for the level-complete sound, too long for the middle of a frame, and the game
+    // plays the same two files over and over: they are decoded once and kept.
+    struct Decoded {
+        std::vector<std::byte> file;
+        Mix_Chunk* chunk = nullptr;
+    };
+    Mix_Chunk* decoded(std::span<const std::byte> file); // nullptr when SDL cannot play it
+    void forgetDecoded();
+    void waitUntilSilent(const Mix_Chunk* chunk) const;
 
     bool tried_ = false;
     bool open_ = false;
-    Mix_Chunk* chunk_ = nullptr; // the sound that plays or played last, owned here
+    std::vector<Decoded> decoded_; // most recently used last
 };
 
 // The part of a memory image that holds the WAV file, by the length its RIFF header gives; an

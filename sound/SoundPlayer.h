@@ -17,9 +17,9 @@ class SoundPlayer {
     // started; the control never looks at it.
     virtual bool play(std::span<const std::byte> image, std::uint32_t flags) = 0;
 
-    // A sound is about to be wanted: get ready so that the first request does not wait (opening
-    // the device can take long enough to be seen in a frame).
-    virtual void prepare() {}
+    // image is about to be wanted: get ready so that its first request does not wait (opening the
+    // device and decoding the file take long enough to be seen in a frame).
+    virtual void prepare(std::span<const std::byte> image) = 0;
 };
 
 } // namespace sound

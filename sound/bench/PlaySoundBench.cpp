@@ -31,6 +31,28 @@ void BM_PlaySoundAsync(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySoundAsync)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// What the first request of a file would cost if the control did not prepare it at load: each
+// iteration plays a file that differs from the last in one sample, so it is decoded anew.
+void BM_PlaySoundAsyncUndecoded(benchmark::State& state) {
+    sound::SoundLayer::instance().close();
+    sound::SoundLayer::instance().open();
+    sound::EmbedSound control;
+    QByteArray image = levelCompleteLike();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        image[100] = static_cast<char>(n++);
+        sound::PropBag bag;
+        bag.WriteProperty(QStringLiteral("MemWav"), image, 0);
+        control.setUserMode(false); // loaded without preparing
+        control.UserControl_ReadProperties(bag);
+        control.setUserMode(true);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(control.PlaySound());
+    }
+}
+BENCHMARK(BM_PlaySoundAsyncUndecoded)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 void BM_OpenDevice(benchmark::State& state) {
     for (auto _ : state) {
         sound::SoundLayer::instance().close();

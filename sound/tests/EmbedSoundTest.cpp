@@ -98,7 +98,8 @@ TEST_F(EmbedSoundTest, AStoreWithOnlySndFileAndMemWavLoadsTheDefaultsAndPlaysWit
     EXPECT_TRUE(control->PlaySound());
     ASSERT_EQ(player.requests.size(), 1u);
     EXPECT_EQ(player.requests[0].flags, SND_ASYNC | SND_NODEFAULT | SND_MEMORY);
-    EXPECT_EQ(player.prepared, 1); // the device is readied at load, not at the first sound
+    // Readied at load, so that the first sound does not wait for the device or for decoding.
+    EXPECT_EQ(player.prepared, std::vector<QByteArray>{someSound()});
 }
 
 TEST_F(EmbedSoundTest, ReadPropertiesTreatsAnythingButBytesAsNoSound) {

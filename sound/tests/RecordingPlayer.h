@@ -23,10 +23,13 @@ class RecordingPlayer : public SoundPlayer {
              flags});
         return true;
     }
-    void prepare() override { ++prepared; }
+    void prepare(std::span<const std::byte> image) override {
+        prepared.emplace_back(reinterpret_cast<const char*>(image.data()),
+                              static_cast<qsizetype>(image.size()));
+    }
 
     std::vector<Request> requests;
-    int prepared = 0;
+    std::vector<QByteArray> prepared;
 };
 
 } // namespace sound::testing

@@ -206,6 +206,32 @@ TEST_F(SoundLayerTest, TheSoundPlaysOnAfterTheCallersBytesAreGone) {
     EXPECT_NEAR(windowsNear(windows, kLow), windowsOf(0.3), 2);
 }
 
+// Files are decoded once and kept; a file that differs is decoded anew, and making room for
+// others never takes away the sound that plays.
+TEST_F(SoundLayerTest, KeptSoundsNeverStandInForAnotherFileNorCutTheOneThatPlays) {
+    const QByteArray low = toneFile(kRate, kLow, 0.3);
+    QByteArray high = toneFile(kRate, kHigh, 0.3); // same size and header: only the samples differ
+    ASSERT_EQ(high.left(44), low.left(44));
+    double mark = capturedSeconds();
+    ASSERT_TRUE(layer().play(bytesOf(low), kAsyncFlags));
+    waitForOutput(mark, 0.3 + 0.1);
+    mark = capturedSeconds();
+    ASSERT_TRUE(layer().play(bytesOf(high), kAsyncFlags));
+    waitForOutput(mark, 0.3 + 0.1);
+
+    ASSERT_TRUE(layer().play(bytesOf(low), kAsyncFlags | SND_LOOP));
+    for (int i = 0; i < 20; ++i) // more files than are kept
+        layer().prepare(bytesOf(toneFile(kRate, 300 + 10 * i, 0.05)));
+    EXPECT_TRUE(layer().isPlaying());
+    mark = capturedSeconds();
+    waitForOutput(mark, 0.2);
+    EXPECT_TRUE(layer().isPlaying());
+    layer().stop();
+    const auto windows = capture();
+    EXPECT_NEAR(windowsNear(windows, kHigh), windowsOf(0.3), 2);
+    EXPECT_GE(windowsNear(windows, kLow), windowsOf(0.3) + windowsOf(0.2) - 4);
+}
+
 TEST_F(SoundLayerTest, OpeningTheDeviceLeavesSigintAndSigtermAlone) {
     layer().close();
     const struct {
