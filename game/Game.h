@@ -45,7 +45,7 @@ private:
     void stepItem(int i);
     void stepHazard(std::array<std::int16_t, kSlots>& x, std::array<double, kSlots>& y,
                     std::array<double, kSlots>& speed, int i, int picture);
-    void catchItem(int i);
+    bool catchItem(int i);
     void endLostGame();
     void waitForFrameEnd();
     int randomBelow(int n); // floor(r * n)

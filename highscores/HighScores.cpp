@@ -1,0 +1,97 @@
+// The panel procedures, step by step in the order the game has always run them.
+#include "highscores/HighScores.h"
+
+#include "highscores/NrzFormat.h"
+#include "highscores/ScoreValue.h"
+
+#include <optional>
+
+namespace highscores {
+
+namespace {
+
+// The first rank from the top whose score the final score reaches. The table is not assumed to
+// be in order, and an equal score takes the rank and pushes the old entry down.
+std::optional<int> rankFor(const Panel& panel, std::int64_t Score) {
+    for (int rank = 1; rank <= kEntries; ++rank) {
+        if (reaches(Score, scoreValue(panel.score(rank - 1))))
+            return rank;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString scoreText(std::int64_t Score) {
+    return QLatin1Char(' ') + QString::number(Score);
+}
+
+void ShowHighScores(Panel& panel, std::int64_t Score, std::int16_t& FileNo) {
+    ShowHighScores(panel, Score, FileNo, FileLayer::global());
+}
+
+void SaveHighScores(Panel& panel, std::int16_t& FileNo) {
+    SaveHighScores(panel, FileNo, FileLayer::global());
+}
+
+void Command1_Click(Panel& panel, std::int16_t& FileNo, const std::function<void()>& newGame) {
+    Command1_Click(panel, FileNo, newGame, FileLayer::global());
+}
+
+void ShowHighScores(Panel& panel, std::int64_t Score, std::int16_t& FileNo, FileLayer& files) {
+    const QString fileName = kFileName;
+    FileNo = files.nextFreeNumber();
+    const FileStatus opened = files.openForReading(FileNo, fileName);
+    if (opened == FileStatus::NotFound) {
+        files.close(FileNo); // nothing is open under it; harmless, and keeps the numbers tidy
+        SaveHighScores(panel, FileNo, files);
+    } else {
+        // When the open failed every read fails too, and each control gets the empty buffer.
+        QString line;
+        for (int k = 0; k < kEntries; ++k) {
+            files.readLine(FileNo, line);
+            panel.setName(k, line);
+            files.readLine(FileNo, line);
+            panel.setScore(k, line);
+        }
+        files.close(FileNo);
+    }
+
+    panel.setPanelVisible(true);
+    for (int k = 0; k < kEntries; ++k)
+        panel.setNameEnabled(k, false);
+
+    const std::optional<int> rank = rankFor(panel, Score);
+    if (!rank)
+        return;
+    for (int j = kEntries; j > *rank; --j) {
+        panel.setName(j - 1, panel.name(j - 2));
+        panel.setScore(j - 1, panel.score(j - 2));
+    }
+    const int k = *rank - 1;
+    panel.setName(k, QString());
+    panel.setScore(k, scoreText(Score));
+    panel.setNameColor(k, kNewEntryColor);
+    panel.setNameEnabled(k, true); // before the focus: a disabled box cannot take it
+    panel.focusName(k);
+}
+
+void SaveHighScores(Panel& panel, std::int16_t& FileNo, FileLayer& files) {
+    FileNo = files.nextFreeNumber();
+    files.openForWriting(FileNo, kFileName);
+    for (int k = 0; k < kEntries; ++k) {
+        files.writeLine(FileNo, panel.name(k));
+        files.writeLine(FileNo, panel.score(k));
+    }
+    files.close(FileNo);
+}
+
+void Command1_Click(Panel& panel, std::int16_t& FileNo, const std::function<void()>& newGame,
+                    FileLayer& files) {
+    SaveHighScores(panel, FileNo, files);
+    panel.setPanelVisible(false);
+    if (newGame)
+        newGame();
+}
+
+} // namespace highscores
