@@ -4,6 +4,7 @@
 #include "sound/EmbedSound.h"
 
 #include "sound/tests/DiskCapture.h"
+#include "sound/tests/RecordingPlayer.h"
 #include "sound/tests/WaveFiles.h"
 
 #include <QProcess>
@@ -21,12 +22,7 @@ std::uint32_t littleEndian32(const QByteArray& a, int at) {
            std::uint32_t(std::uint8_t(a[at + 3])) << 24;
 }
 
-#define SKIP_WITHOUT_STORED_SOUNDS()                                                                         \
-    if (storedBag(kLevelCompleteSound).isEmpty() || storedBag(kCrashSound).isEmpty())                        \
-    GTEST_SKIP() << "this build carries no stored sounds (assets/sounds is not in the tree)"
-
 TEST(StoredSounds, EachHoldsOnlySndFileAndMemWavWithTheFileAndATrailingZero) {
-    SKIP_WITHOUT_STORED_SOUNDS();
     const struct {
         int index;
         const char* sndFile;
@@ -48,7 +44,8 @@ TEST(StoredSounds, EachHoldsOnlySndFileAndMemWavWithTheFileAndATrailingZero) {
         EXPECT_EQ(littleEndian32(memWav, 4) + 8, std::uint32_t(c.elements - 1)); // the file ends before the 0
         EXPECT_EQ(littleEndian32(memWav, 24), c.rate);
 
-        EmbedSound control;
+        testing::RecordingPlayer player;
+        EmbedSound control(nullptr, &player);
         control.UserControl_ReadProperties(bag);
         EXPECT_FALSE(control.LoopSnd());
         EXPECT_FALSE(control.SyncSnd());
@@ -78,7 +75,6 @@ class StoredSoundsPlaying : public testing::DiskCapture {
 };
 
 TEST_F(StoredSoundsPlaying, PlayEffect1PlaysTheLevelCompleteSoundOnceThenSilence) {
-    SKIP_WITHOUT_STORED_SOUNDS();
     const double mark = capturedSeconds();
     PlayEffect(1);
     waitForOutput(mark, 1.123 + 0.4);
@@ -91,7 +87,6 @@ TEST_F(StoredSoundsPlaying, PlayEffect1PlaysTheLevelCompleteSoundOnceThenSilence
 }
 
 TEST_F(StoredSoundsPlaying, TheCrashSoundCutsOffTheLevelCompleteSound) {
-    SKIP_WITHOUT_STORED_SOUNDS();
     double mark = capturedSeconds();
     PlayEffect(1);
     waitForOutput(mark, 0.3);
@@ -106,7 +101,6 @@ TEST_F(StoredSoundsPlaying, TheCrashSoundCutsOffTheLevelCompleteSound) {
 }
 
 TEST_F(StoredSoundsPlaying, AStopOfEitherControlSilencesTheOthersSound) {
-    SKIP_WITHOUT_STORED_SOUNDS();
     PlayEffect(1);
     ASSERT_TRUE(layer().isPlaying());
     EmbedSound1[1]->StopSound();
