@@ -71,10 +71,10 @@ bool EmbedSound::PlaySound() {
 
     if (!MemWav_ || MemWav_->isEmpty())
         return false;
-    // A shared copy: a handler that embeds another file during a synchronous sound replaces
-    // MemWav_ without touching the bytes being played.
-    const QByteArray image = *MemWav_;
-    player().play(std::as_bytes(std::span(image.constData(), static_cast<std::size_t>(image.size()))), flags);
+    // The player takes what it needs before it returns (or waits for a synchronous sound), so
+    // MemWav_ may change as soon as this call is over.
+    player().play(std::as_bytes(std::span(MemWav_->constData(), static_cast<std::size_t>(MemWav_->size()))),
+                  flags);
     return true;
 }
 

@@ -1,4 +1,4 @@
-// The SDL2_mixer sound player: one channel, one chunk, the device opened once.
+// The SDL2_mixer sound player: one channel, the device opened once, known files kept decoded.
 #include "sound/SoundLayer.h"
 
 #include "sound/SoundFlags.h"
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 
 namespace sound {
 
@@ -113,6 +114,8 @@ Mix_Chunk* SoundLayer::decoded(std::span<const std::byte> file) {
             return decoded_.back().chunk;
         }
     }
+    if (file.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return nullptr;
     // SDL_mixer decodes and converts the file into a chunk of its own, so the caller's bytes are
     // not read again once this returns.
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
