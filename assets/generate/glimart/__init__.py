@@ -1,0 +1,1 @@
+# Drawing and synthesis code for Glim's pictures and sounds.
