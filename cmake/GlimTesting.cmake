@@ -1,4 +1,4 @@
-# glim_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2])
+# glim_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS label] [OWN_MAIN])
 # One GoogleTest executable per module area, every case listed in ctest, run headless (the shared
 # main() sets the headless platforms). ctest takes one label per test program here.
 if(BUILD_TESTING)
@@ -7,12 +7,14 @@ if(BUILD_TESTING)
 endif()
 
 function(glim_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT BUILD_TESTING)
         return()
     endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TestMain.cpp)
+    if(NOT ARG_OWN_MAIN) # a program that needs a QApplication brings its own main()
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TestMain.cpp)
+    endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
     list(LENGTH ARG_LABELS label_count)
     if(label_count GREATER 1)
