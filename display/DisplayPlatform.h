@@ -1,0 +1,48 @@
+// The seam under ScreenModule: what the display-mode procedures ask of the system (the four
+// screen queries and the mode switch), so that the record handling runs unchanged on X11, on
+// Windows, on a platform that refuses, and against a recording fake in the tests.
+#pragma once
+
+#include "display/DevMode.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace display {
+
+// Results of the switch, with the values Windows gives them.
+inline constexpr std::int32_t DISP_CHANGE_SUCCESSFUL = 0;
+inline constexpr std::int32_t DISP_CHANGE_FAILED = -1;
+inline constexpr std::int32_t DISP_CHANGE_BADMODE = -2;
+
+// The flag word the game passes with every switch.
+inline constexpr std::uint32_t kChangeDisplayFlags = 0x80000000;
+
+// What GetDeviceCaps answers for HORZRES, VERTRES, BITSPIXEL and VREFRESH.
+struct ScreenCaps {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bitsPerPixel = 0;
+    std::int32_t refresh = 0;
+};
+
+class DisplayPlatform {
+  public:
+    virtual ~DisplayPlatform() = default;
+
+    // The mode the screen shows now. A platform that cannot tell answers zeros.
+    virtual ScreenCaps screenCaps() = 0;
+
+    // ChangeDisplaySettingsA: switches to the mode in the 124-byte record and may write into it.
+    // Returns DISP_CHANGE_SUCCESSFUL when the switch was made.
+    virtual std::int32_t changeDisplaySettings(DevModeBytes& devMode, std::uint32_t flags) = 0;
+};
+
+// Puts a platform under ScreenModule, replacing the one before. usePlatform() calls it; tests hand
+// in a fake.
+void setPlatform(std::unique_ptr<DisplayPlatform> platform);
+
+// Clears both records back to all zeros, as at program start, so that tests start alike.
+void resetModes();
+
+} // namespace display

@@ -1,0 +1,68 @@
+// The guardian: a small process started at the switch to the game's mode that holds the recorded
+// desktop mode and puts it back as soon as the game is gone without having done so itself.
+//
+// It is this same program re-executed through /proc/self/exe as
+//     <exe> --glim-display-guardian <display name> <recorded mode as text>
+// in a session of its own (so Ctrl+C or a hang-up sent to the game's process group does not reach
+// it), with /dev/null as its standard files and fd 3 its end of a socket pair whose other end only
+// the game holds (close-on-exec, so no program the game starts inherits it). The game sends one
+// done byte after a clean restore; end of file without it means the game died, crashed or exited
+// with the screen still switched: the guardian restores the recorded mode and exits.
+//
+// The guardian answers one ready byte once it has taken its arguments and left the game's session;
+// only then does the switch go ahead. A program that does not answer (a main() that forgot to call
+// guardianMainIfAsked() would start a second game instead) is killed, and the game plays on
+// without a guardian.
+#pragma once
+
+#include "display/RecordedMode.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace display {
+
+inline constexpr std::string_view kGuardianArgument = "--glim-display-guardian";
+inline constexpr int kGuardianFd = 3;
+inline constexpr char kDoneByte = 'D';
+inline constexpr char kReadyByte = 'R';
+inline constexpr std::chrono::milliseconds kGuardianReadyTimeout{5000};
+
+enum class GameEnd {
+    Restored, // the done byte came: nothing is left to do
+    Vanished, // end of file (or a broken link) without it
+};
+
+// Blocks until the game's end of the link says how the game ended.
+GameEnd waitForGame(int fd);
+
+// The game's end of the link. One guardian at a time.
+class GuardianLink {
+  public:
+    // Starts a guardian holding `recorded` on `displayName` by running `program` (this program by
+    // default) with the guardian's arguments, and waits for its ready byte. False, with nothing
+    // left running, when it could not be started or did not answer in time.
+    bool start(const std::string& displayName, const RecordedMode& recorded,
+               const std::string& program = "/proc/self/exe",
+               std::chrono::milliseconds readyTimeout = kGuardianReadyTimeout);
+    bool isRunning() const { return fd_ >= 0; }
+    pid_t pid() const { return pid_; }
+
+    // Tells the guardian the desktop is back and reaps it.
+    void release();
+
+    // Deliberately no destructor that closes the link: when the game ends with a guardian still
+    // running, the closing of the link at process exit is exactly what must wake it.
+
+  private:
+    int fd_ = -1;
+    pid_t pid_ = -1;
+};
+
+// The guardian's whole life: argv as given to the re-executed program. Returns the exit status:
+// 0 nothing to do or restored, 1 the restore failed, 2 the arguments are not a guardian's.
+int runGuardian(int argc, char** argv);
+
+} // namespace display

@@ -1,0 +1,52 @@
+// ScreenModule: the desktop's display mode and the game's, and the switch between them.
+//
+// The main window's load calls SaveDesktopMode(), SetGameMode(), ApplyMode(0); every close request
+// calls ApplyMode(1). The results are ignored by the callers: a refused switch leaves the game in
+// the desktop's mode.
+//
+// On X11 the switch is made with XRandR on an Xlib connection of its own; the colour depth of a
+// running X screen cannot change, so only the size (and, on the way back, the exact mode) switches.
+//
+// The desktop's mode comes back however the game ends. Right before the switch to the game's mode
+// a guardian process is started that holds the recorded desktop mode and puts it back as soon as
+// the game is gone without having restored it (a crash, SIGKILL, SIGTERM, Ctrl+C or a hang-up of
+// the terminal, an exit that skipped the close); a successful ApplyMode(1) releases it. The
+// guardian is this same program re-executed through /proc/self/exe with a hidden first argument
+// (see Guardian.h), so the game's main() must begin with
+//     if (const int status = display::guardianMainIfAsked(argc, argv); status != -1)
+//         return status;
+// before Qt or anything else is touched. Windows needs no guardian and has none.
+#pragma once
+
+#include "display/DevMode.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace display {
+
+// Picks the platform under the switch; call it before the other procedures. "xcb" -> X11 (XRandR
+// on the display named by $DISPLAY); anything else -> a platform that refuses every switch. On
+// Windows the platform is always ChangeDisplaySettingsA. A later call replaces the platform.
+// Until the first call every switch is refused.
+void usePlatform(std::string_view qtPlatformName);
+
+// Records the mode the screen shows now into DisplayModes(1).
+void SaveDesktopMode();
+
+// Fills DisplayModes(0) with 640 x 480 at 16 bits per pixel.
+void SetGameMode();
+
+// Switches the display to DisplayModes(index) and returns true when the switch reported success.
+// Any index other than 0 or 1 switches nothing and returns false.
+bool ApplyMode(std::int32_t index);
+
+// The two records, read-only: 0 the game's mode, 1 the desktop's. Throws std::out_of_range for
+// any other index.
+const DevMode& DisplayModes(int index);
+
+// When argv[1] is the guardian's hidden argument, runs the guardian to its end and returns its
+// exit status; otherwise returns -1 at once and touches nothing.
+int guardianMainIfAsked(int argc, char** argv);
+
+} // namespace display

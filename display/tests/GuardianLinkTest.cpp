@@ -1,0 +1,92 @@
+// Starting the guardian: only a program that answers as a guardian is kept; anything else is
+// killed and reaped, and the game goes on without one. No X server is needed: a guardian that is
+// released never opens its display.
+#include "display/Guardian.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace display {
+namespace {
+
+using namespace std::chrono_literals;
+
+RecordedMode someMode() {
+    RecordedMode m;
+    m.crtc = 65;
+    m.mode = 67;
+    m.outputs = {68};
+    m.modeWidth = 1024;
+    m.modeHeight = 768;
+    m.screenWidth = 1024;
+    m.screenHeight = 768;
+    return m;
+}
+
+bool noChildLeft() {
+    return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+// A program that ignores its arguments and never answers: what a game whose main() forgot the
+// guardian would look like from here.
+std::string silentProgram() {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string path =
+        std::string{tmp && *tmp ? tmp : "/tmp"} + "/glim-silent-" + std::to_string(getpid()) + ".sh";
+    std::ofstream{path} << "#!/bin/sh\nexec sleep 60\n";
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
+TEST(GuardianLinkStart, keepsTheGuardianUntilReleasedAndReapsIt) {
+    GuardianLink link;
+    ASSERT_TRUE(link.start(":99999", someMode(), GLIM_MODE_SWITCH_DRIVER));
+    ASSERT_TRUE(link.isRunning());
+    const pid_t pid = link.pid();
+    EXPECT_EQ(kill(pid, 0), 0) << "the guardian is alive while the game mode shows";
+    EXPECT_TRUE(link.start(":99999", someMode(), GLIM_MODE_SWITCH_DRIVER)) << "one guardian at a time";
+    EXPECT_EQ(link.pid(), pid);
+    link.release();
+    EXPECT_FALSE(link.isRunning());
+    EXPECT_TRUE(noChildLeft());
+}
+
+struct NotAGuardian {
+    const char* name;
+    std::string program; // empty: a silent script made for the case
+};
+
+void PrintTo(const NotAGuardian& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GuardianLinkRefusal : public ::testing::TestWithParam<NotAGuardian> {};
+
+TEST_P(GuardianLinkRefusal, aProgramThatDoesNotAnswerIsKilledAndNotKept) {
+    const bool silent = GetParam().program.empty();
+    const std::string program = silent ? silentProgram() : GetParam().program;
+    GuardianLink link;
+    EXPECT_FALSE(link.start(":99999", someMode(), program, 300ms));
+    if (silent)
+        std::remove(program.c_str());
+    EXPECT_FALSE(link.isRunning());
+    EXPECT_TRUE(noChildLeft()) << "nothing of it is left running";
+    link.release(); // harmless without a guardian
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, GuardianLinkRefusal,
+                         ::testing::Values(NotAGuardian{"silent", ""},
+                                           NotAGuardian{"exits at once", "/bin/true"},
+                                           NotAGuardian{"missing", "/nonexistent/glim"}));
+
+} // namespace
+} // namespace display

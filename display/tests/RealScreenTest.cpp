@@ -1,0 +1,330 @@
+// The switch on a real X server (Xorg with the dummy driver, started here), read back with the
+// real xrandr client: the game's mode while the game runs, and the desktop's mode back on every
+// way the game can end. The game is played by glim_mode_switch_driver, which makes the main
+// window's display calls.
+#include "display/tests/Subprocess.h"
+#include "display/tests/XorgServer.h"
+#include "display/tests/XrandrQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace display::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// How long a child may take to answer: generous, machines are shared and sanitizer builds slow.
+inline constexpr auto kAnswerTimeout = 30s;
+// The desktop's mode is back this soon after the game process is gone.
+inline constexpr auto kRestoredWithin = 1s;
+
+struct Game {
+    std::unique_ptr<Subprocess> process;
+    std::string desktopLine; // "desktop W H D R" as recorded in DisplayModes(1)
+    bool switched = false;
+};
+
+// Reads the two lines a load answers with.
+bool readLoad(Game& game) {
+    const auto desktop = game.process->readLine(kAnswerTimeout);
+    const auto switched = game.process->readLine(kAnswerTimeout);
+    if (!desktop || !switched || desktop->rfind("desktop ", 0) != 0 || switched->rfind("switched ", 0) != 0)
+        return false;
+    game.desktopLine = *desktop;
+    game.switched = *switched == "switched 1";
+    return true;
+}
+
+// Guardians (live, not zombies) holding a mode of this display.
+std::vector<int> guardiansOf(const std::string& displayName) {
+    std::vector<int> found;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return found;
+    while (dirent* entry = readdir(proc)) {
+        const int pid = std::atoi(entry->d_name);
+        if (pid <= 0)
+            continue;
+        std::ifstream in{"/proc/" + std::string{entry->d_name} + "/cmdline", std::ios::binary};
+        std::vector<std::string> args;
+        for (std::string arg; std::getline(in, arg, '\0');)
+            args.push_back(arg);
+        if (args.size() >= 3 && args[1] == "--glim-display-guardian" && args[2] == displayName)
+            found.push_back(pid);
+    }
+    closedir(proc);
+    return found;
+}
+
+bool shows(const std::optional<XrandrState>& s, int width, int height) {
+    return s && s->screenWidth == width && s->screenHeight == height && s->modeWidth == width &&
+           s->modeHeight == height;
+}
+
+class RealScreen : public ::testing::Test {
+  protected:
+    virtual std::string config() const { return dummyConfig(); }
+
+    void SetUp() override {
+        server_.emplace(XorgServer::start(config()));
+        if (!server_->isRunning())
+            GTEST_SKIP() << server_->failure();
+        ASSERT_TRUE(shows(screen(), 1024, 768)) << "the server starts at 1024x768";
+    }
+
+    std::string displayName() const { return server_->displayName(); }
+    std::optional<XrandrState> screen() const { return queryXrandr(displayName()); }
+
+    // Polls xrandr until the screen shows width x height or the time is up; the last reading.
+    std::optional<XrandrState> waitForScreen(int width, int height, std::chrono::milliseconds within) const {
+        const auto deadline = Clock::now() + within;
+        for (;;) {
+            auto s = screen();
+            if (shows(s, width, height) || Clock::now() >= deadline)
+                return s;
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
+    bool waitForNoGuardian(std::chrono::milliseconds within) const {
+        const auto deadline = Clock::now() + within;
+        while (!guardiansOf(displayName()).empty()) {
+            if (Clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+
+    Game startGame() const {
+        Game game;
+        game.process =
+            std::make_unique<Subprocess>(std::vector<std::string>{GLIM_MODE_SWITCH_DRIVER},
+                                         std::map<std::string, std::string>{{"DISPLAY", displayName()}});
+        if (game.process->isStarted() && !readLoad(game))
+            game.desktopLine = "(no answer)";
+        return game;
+    }
+
+    std::optional<XorgServer> server_;
+};
+
+std::string describe(const std::optional<XrandrState>& s) {
+    if (!s)
+        return "xrandr gave no reading";
+    std::ostringstream out;
+    out << "screen " << s->screenWidth << "x" << s->screenHeight << ", " << s->output << " shows "
+        << s->modeName << " (" << s->modeWidth << "x" << s->modeHeight << " at " << s->refresh << ")";
+    return out.str();
+}
+
+TEST_F(RealScreen, gameModeShowsWhileTheGameRunsAndACloseRequestBringsTheDesktopBack) {
+    Game game = startGame();
+    ASSERT_TRUE(game.process->isStarted());
+    EXPECT_EQ(game.desktopLine, "desktop 1024 768 24 60");
+    ASSERT_TRUE(game.switched);
+    const auto playing = screen();
+    EXPECT_TRUE(shows(playing, 640, 480)) << describe(playing);
+    EXPECT_EQ(guardiansOf(displayName()).size(), 1u) << "one guardian holds the desktop's mode";
+
+    // A close request during play: the display comes back while the game goes on.
+    ASSERT_TRUE(game.process->writeLine("restore"));
+    EXPECT_EQ(game.process->readLine(kAnswerTimeout), "restored 1");
+    const auto closed = screen();
+    EXPECT_TRUE(shows(closed, 1024, 768)) << describe(closed);
+    ASSERT_TRUE(closed);
+    EXPECT_NEAR(closed->refresh, 60.00, 0.01);
+    EXPECT_TRUE(waitForNoGuardian(kAnswerTimeout)) << "a clean restore leaves no guardian behind";
+    EXPECT_FALSE(game.process->wait(0ms).has_value()) << "the game is still running";
+
+    // The main window loaded again switches again, and a new guardian holds the way back.
+    ASSERT_TRUE(game.process->writeLine("load"));
+    ASSERT_TRUE(readLoad(game));
+    EXPECT_EQ(game.desktopLine, "desktop 1024 768 24 60");
+    EXPECT_TRUE(game.switched);
+    EXPECT_TRUE(shows(screen(), 640, 480)) << describe(screen());
+    EXPECT_EQ(guardiansOf(displayName()).size(), 1u);
+
+    ASSERT_TRUE(game.process->writeLine("restore"));
+    EXPECT_EQ(game.process->readLine(kAnswerTimeout), "restored 1");
+    ASSERT_TRUE(game.process->writeLine("exit"));
+    const auto status = game.process->wait(kAnswerTimeout);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+}
+
+struct WayOut {
+    const char* name;
+    std::function<void(Subprocess&)> end;
+    std::function<bool(int)> expectedStatus;
+};
+
+void PrintTo(const WayOut& w, std::ostream* os) {
+    *os << w.name;
+}
+
+bool killedBy(int status, int signal) {
+    return WIFSIGNALED(status) && WTERMSIG(status) == signal;
+}
+
+const WayOut kWaysOut[] = {
+    {"SIGKILL", [](Subprocess& p) { p.signalGroup(SIGKILL); }, [](int s) { return killedBy(s, SIGKILL); }},
+    {"SIGTERM", [](Subprocess& p) { p.signalGroup(SIGTERM); }, [](int s) { return killedBy(s, SIGTERM); }},
+    {"SIGINT", [](Subprocess& p) { p.signalGroup(SIGINT); }, [](int s) { return killedBy(s, SIGINT); }},
+    {"SIGHUP", [](Subprocess& p) { p.signalGroup(SIGHUP); }, [](int s) { return killedBy(s, SIGHUP); }},
+    {"crash", [](Subprocess& p) { p.writeLine("crash"); }, [](int s) { return killedBy(s, SIGABRT); }},
+    {"exit without restoring", [](Subprocess& p) { p.writeLine("exit"); },
+     [](int s) { return WIFEXITED(s) && WEXITSTATUS(s) == 0; }},
+};
+
+class GameGone : public RealScreen, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(GameGone, theGuardianBringsTheDesktopModeBackWithinASecond) {
+    Game game = startGame();
+    ASSERT_TRUE(game.process->isStarted());
+    ASSERT_TRUE(game.switched);
+    ASSERT_TRUE(shows(screen(), 640, 480)) << describe(screen());
+
+    GetParam().end(*game.process);
+    const auto status = game.process->wait(kAnswerTimeout);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_TRUE(GetParam().expectedStatus(*status)) << "wait status " << *status;
+
+    const auto back = waitForScreen(1024, 768, kRestoredWithin);
+    EXPECT_TRUE(shows(back, 1024, 768)) << describe(back);
+    EXPECT_TRUE(waitForNoGuardian(kAnswerTimeout)) << "the guardian leaves once it has restored";
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, GameGone, ::testing::ValuesIn(kWaysOut),
+                         [](const ::testing::TestParamInfo<WayOut>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+class DesktopAt70Hz : public RealScreen, public ::testing::WithParamInterface<bool> {};
+
+// Two 1024x768 modes are offered; the way back is to the one the desktop had, not merely the
+// first of its size.
+TEST_P(DesktopAt70Hz, comesBackAtItsOwnRefreshRate) {
+    const bool killed = GetParam();
+    ASSERT_TRUE(runXrandr(displayName(), {"--output", "DUMMY0", "--mode", "1024x768_70"}));
+    const auto before = screen();
+    ASSERT_TRUE(before && before->modeName == "1024x768_70") << describe(before);
+
+    Game game = startGame();
+    EXPECT_EQ(game.desktopLine, "desktop 1024 768 24 70");
+    ASSERT_TRUE(game.switched);
+    ASSERT_TRUE(shows(screen(), 640, 480)) << describe(screen());
+
+    if (killed) {
+        game.process->signalGroup(SIGKILL);
+        ASSERT_TRUE(game.process->wait(kAnswerTimeout).has_value());
+    } else {
+        ASSERT_TRUE(game.process->writeLine("restore"));
+        ASSERT_EQ(game.process->readLine(kAnswerTimeout), "restored 1");
+    }
+    const auto after = waitForScreen(1024, 768, kRestoredWithin);
+    ASSERT_TRUE(shows(after, 1024, 768)) << describe(after);
+    EXPECT_EQ(after->modeName, "1024x768_70");
+    EXPECT_NEAR(after->refresh, before->refresh, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DesktopAt70Hz, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "killed" : "cleanRestore";
+                         });
+
+class DesktopModeRemoved : public RealScreen, public ::testing::WithParamInterface<bool> {};
+
+// The desktop's own mode is taken away while the game runs (as when the monitor is swapped): the
+// way back is then a mode of the same size, not a refusal that leaves the game's mode on screen.
+TEST_P(DesktopModeRemoved, fallsBackToAModeOfTheSameSize) {
+    const bool killed = GetParam();
+    ASSERT_TRUE(runXrandr(displayName(), {"--newmode", "glim_desktop", "70.40", "1024", "1048", "1184",
+                                          "1344", "768", "771", "777", "806", "-hsync", "-vsync"}));
+    ASSERT_TRUE(runXrandr(displayName(), {"--addmode", "DUMMY0", "glim_desktop"}));
+    ASSERT_TRUE(runXrandr(displayName(), {"--output", "DUMMY0", "--mode", "glim_desktop"}));
+    ASSERT_EQ(screen()->modeName, "glim_desktop");
+
+    Game game = startGame();
+    EXPECT_EQ(game.desktopLine, "desktop 1024 768 24 65");
+    ASSERT_TRUE(game.switched);
+    ASSERT_TRUE(shows(screen(), 640, 480)) << describe(screen());
+    ASSERT_TRUE(runXrandr(displayName(), {"--delmode", "DUMMY0", "glim_desktop"}));
+    ASSERT_TRUE(runXrandr(displayName(), {"--rmmode", "glim_desktop"}));
+
+    if (killed) {
+        game.process->signalGroup(SIGKILL);
+        ASSERT_TRUE(game.process->wait(kAnswerTimeout).has_value());
+    } else {
+        ASSERT_TRUE(game.process->writeLine("restore"));
+        EXPECT_EQ(game.process->readLine(kAnswerTimeout), "restored 1");
+    }
+    const auto after = waitForScreen(1024, 768, kRestoredWithin);
+    EXPECT_TRUE(shows(after, 1024, 768)) << describe(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DesktopModeRemoved, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "killed" : "cleanRestore";
+                         });
+
+class ScreenWithout640x480 : public RealScreen {
+  protected:
+    std::string config() const override { return dummyConfigWithout640x480(); }
+};
+
+TEST_F(ScreenWithout640x480, isLeftAloneAndTheSwitchReportsFailure) {
+    Game game = startGame();
+    ASSERT_TRUE(game.process->isStarted());
+    EXPECT_EQ(game.desktopLine, "desktop 1024 768 24 60");
+    EXPECT_FALSE(game.switched) << "ApplyMode(0) must be False without a 640x480 mode";
+    EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+    EXPECT_TRUE(guardiansOf(displayName()).empty()) << "nothing switched, nothing to guard";
+
+    // The game goes on in the desktop's mode; closing puts back what is already there.
+    ASSERT_TRUE(game.process->writeLine("restore"));
+    EXPECT_EQ(game.process->readLine(kAnswerTimeout), "restored 1");
+    game.process->signalGroup(SIGKILL);
+    ASSERT_TRUE(game.process->wait(kAnswerTimeout).has_value());
+    EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+}
+
+// A test skipped because Xorg could not start must say why; the fixture's message carries it.
+TEST(XorgServerFixture, aServerThatCannotStartSaysWhy) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string config = std::string{tmp && *tmp ? tmp : "/tmp"} + "/glim-no-such-driver-" +
+                               std::to_string(getpid()) + ".conf";
+    {
+        std::ofstream out{config};
+        out << "Section \"Device\"\n    Identifier \"none\"\n    Driver "
+               "\"glim-no-such-driver\"\nEndSection\n";
+    }
+    const XorgServer server = XorgServer::start(config);
+    std::remove(config.c_str());
+    EXPECT_FALSE(server.isRunning());
+    EXPECT_NE(server.failure().find("Xorg cannot start"), std::string::npos) << server.failure();
+}
+
+} // namespace
+} // namespace display::testing

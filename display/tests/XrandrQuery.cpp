@@ -1,0 +1,99 @@
+// Reading the screen through the real xrandr client.
+#include "display/tests/XrandrQuery.h"
+
+#include "display/tests/Subprocess.h"
+
+#include <cstdio>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace display::testing {
+
+namespace {
+
+inline constexpr const char* kXrandr = "/usr/bin/xrandr";
+inline constexpr auto kXrandrTimeout = std::chrono::seconds(20);
+
+} // namespace
+
+std::optional<XrandrState> parseXrandr(const std::string& text) {
+    struct Output {
+        XrandrState state;
+        bool primary = false;
+        bool haveMode = false;
+    };
+    std::vector<Output> outputs;
+    int screenWidth = 0, screenHeight = 0;
+    bool haveScreen = false;
+    bool inLitOutput = false;
+    std::istringstream lines{text};
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Screen ", 0) == 0) {
+            haveScreen = std::sscanf(line.c_str(), "Screen %*d: minimum %*d x %*d, current %d x %d",
+                                     &screenWidth, &screenHeight) == 2;
+            continue;
+        }
+        if (!line.empty() && line[0] != ' ') {
+            // An output line: "DUMMY0 connected primary 1024x768+0+0 0mm x 0mm".
+            inLitOutput = false;
+            std::istringstream words{line};
+            Output out;
+            std::string connection, word;
+            words >> out.state.output >> connection;
+            if (connection != "connected")
+                continue;
+            int x = 0, y = 0;
+            while (words >> word) {
+                out.primary = out.primary || word == "primary";
+                inLitOutput = inLitOutput || std::sscanf(word.c_str(), "%dx%d+%d+%d", &out.state.modeWidth,
+                                                         &out.state.modeHeight, &x, &y) == 4;
+            }
+            if (inLitOutput)
+                outputs.push_back(out);
+            continue;
+        }
+        if (!inLitOutput)
+            continue;
+        // A mode line: "   1024x768      60.00*+  70.07"; the starred rate is the one shown.
+        std::istringstream words{line};
+        std::string name, rate;
+        words >> name;
+        while (words >> rate) {
+            if (rate.find('*') != std::string::npos) {
+                outputs.back().state.modeName = name;
+                outputs.back().state.refresh = std::stod(rate);
+                outputs.back().haveMode = true;
+            }
+        }
+    }
+    if (!haveScreen)
+        return std::nullopt;
+    const Output* chosen = nullptr;
+    for (const auto& out : outputs)
+        if (out.haveMode && (!chosen || (out.primary && !chosen->primary)))
+            chosen = &out;
+    if (!chosen)
+        return std::nullopt;
+    XrandrState state = chosen->state;
+    state.screenWidth = screenWidth;
+    state.screenHeight = screenHeight;
+    return state;
+}
+
+std::optional<XrandrState> queryXrandr(const std::string& displayName) {
+    return parseXrandr(runAndCapture({kXrandr, "--current"}, {{"DISPLAY", displayName}}, kXrandrTimeout));
+}
+
+bool runXrandr(const std::string& displayName, const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{kXrandr};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    Subprocess child{argv, {{"DISPLAY", displayName}}};
+    if (!child.isStarted())
+        return false;
+    child.closeInput();
+    child.readAll(kXrandrTimeout);
+    const auto status = child.wait(kXrandrTimeout);
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+} // namespace display::testing

@@ -1,0 +1,30 @@
+// What the real xrandr client reports about a screen: the screen's size and, for the primary (or
+// first connected) output, the size, name and refresh of the mode it shows.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace display::testing {
+
+struct XrandrState {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    std::string output; // "DUMMY0"
+    int modeWidth = 0;  // of the output's current mode
+    int modeHeight = 0;
+    std::string modeName; // "1024x768_70"
+    double refresh = 0;   // the starred rate, "70.07"
+};
+
+// Parses `xrandr --current` output; nothing when it holds no screen line or no active mode.
+std::optional<XrandrState> parseXrandr(const std::string& text);
+
+// Runs /usr/bin/xrandr --current on the display.
+std::optional<XrandrState> queryXrandr(const std::string& displayName);
+
+// Runs /usr/bin/xrandr with the arguments on the display; true when it exited with 0.
+bool runXrandr(const std::string& displayName, const std::vector<std::string>& arguments);
+
+} // namespace display::testing

@@ -1,0 +1,19 @@
+// Reading the two stored sound controls from the binary's resources.
+#include "sound/StoredSounds.h"
+
+#include <QFile>
+
+namespace sound {
+
+QString storedBagPath(int index) {
+    return QStringLiteral(":/stored/EmbedSound1_%1.bag").arg(index);
+}
+
+PropBag storedBag(int index) {
+    QFile file(storedBagPath(index));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return PropBag::fromBytes(file.readAll());
+}
+
+} // namespace sound

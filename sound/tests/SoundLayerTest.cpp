@@ -1,0 +1,283 @@
+// What the sound layer really plays, heard through SDL's disk driver: once, cut off by a new
+// request, kept by no-stop, looped until a stop, held by a synchronous request; and silence
+// without a device.
+#include "sound/SoundLayer.h"
+#include "sound/EmbedSound.h"
+#include "sound/SoundFlags.h"
+
+#include "sound/tests/DiskCapture.h"
+#include "sound/tests/WaveFiles.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace sound {
+namespace {
+
+using testing::kAudible;
+using testing::loudStretches;
+using testing::toneFile;
+using testing::withTrailingZero;
+
+inline constexpr int kRate = 22050;
+inline constexpr double kLow = 500;   // Hz: the first sound of a test
+inline constexpr double kHigh = 2000; // Hz: the second one
+
+inline constexpr std::uint32_t kAsyncFlags = SND_MEMORY | SND_NODEFAULT | SND_ASYNC;
+
+std::span<const std::byte> bytesOf(const QByteArray& a) {
+    return std::as_bytes(std::span(a.constData(), static_cast<std::size_t>(a.size())));
+}
+
+// A run-mode control holding file, as the main window loads its stored ones.
+std::unique_ptr<EmbedSound> controlWith(const QByteArray& file) {
+    auto control = std::make_unique<EmbedSound>();
+    PropBag bag;
+    bag.WriteProperty(QStringLiteral("MemWav"), withTrailingZero(file), 0);
+    control->UserControl_ReadProperties(bag);
+    return control;
+}
+
+int windowsNear(const std::vector<testing::Window>& windows, double frequency) {
+    int n = 0;
+    for (const auto& w : windows)
+        n += w.rms >= testing::kLoud && std::abs(w.frequency - frequency) < frequency * 0.15;
+    return n;
+}
+
+class SoundLayerTest : public testing::DiskCapture {};
+
+TEST_F(SoundLayerTest, ASoundPlaysOnceAndThenThereIsSilence) {
+    auto control = controlWith(toneFile(kRate, kLow, 0.3));
+    const double mark = capturedSeconds();
+    EXPECT_TRUE(control->PlaySound());
+    waitForOutput(mark, 0.3 + 0.3);
+    const auto windows = capture();
+
+    const auto stretches = loudStretches(windows, kAudible);
+    ASSERT_EQ(stretches.size(), 1u);
+    EXPECT_NEAR(stretches[0].windows(), windowsOf(0.3), 2);
+    EXPECT_TRUE(near(windows[stretches[0].first + 5].frequency, kLow));
+    EXPECT_GE(static_cast<int>(windows.size()) - 1 - stretches[0].last, windowsOf(0.1)); // silence after it
+}
+
+TEST_F(SoundLayerTest, ASecondRequestCutsTheFirstOff) {
+    auto first = controlWith(toneFile(kRate, kLow, 2.0));
+    auto second = controlWith(toneFile(kRate, kHigh, 0.2));
+    double mark = capturedSeconds();
+    first->PlaySound();
+    waitForOutput(mark, 0.3);
+    mark = capturedSeconds();
+    second->PlaySound();
+    waitForOutput(mark, 0.2 + 0.3);
+    const auto windows = capture();
+
+    const int low = windowsNear(windows, kLow);
+    EXPECT_GT(low, 0);
+    EXPECT_LT(low, windowsOf(2.0) - windowsOf(0.5)); // the 2 s sound did not play out
+    EXPECT_NEAR(windowsNear(windows, kHigh), windowsOf(0.2), 2);
+    const auto stretches = loudStretches(windows);
+    ASSERT_FALSE(stretches.empty());
+    const auto& lastWindow = windows[stretches.back().last - 2];
+    EXPECT_TRUE(near(lastWindow.frequency, kHigh)); // nothing of the first after the second
+}
+
+TEST_F(SoundLayerTest, NoStopDropsARequestWhileASoundPlaysAndStillReturnsTrue) {
+    auto playing = controlWith(toneFile(kRate, kLow, 0.5));
+    auto polite = controlWith(toneFile(kRate, kHigh, 0.2));
+    polite->setStopSnd(false);
+    double mark = capturedSeconds();
+    playing->PlaySound();
+    waitForOutput(mark, 0.1);
+    ASSERT_TRUE(layer().isPlaying());
+    EXPECT_TRUE(polite->PlaySound()); // handed over, and dropped
+    waitForOutput(mark, 0.5 + 0.3);
+    ASSERT_FALSE(layer().isPlaying());
+    mark = capturedSeconds();
+    EXPECT_TRUE(polite->PlaySound()); // nothing plays now: this one is heard
+    waitForOutput(mark, 0.2 + 0.2);
+    const auto windows = capture();
+
+    EXPECT_NEAR(windowsNear(windows, kLow), windowsOf(0.5), 2);  // played out in full
+    EXPECT_NEAR(windowsNear(windows, kHigh), windowsOf(0.2), 2); // once: the dropped request left nothing
+    const auto stretches = loudStretches(windows);
+    ASSERT_EQ(stretches.size(), 2u);
+    EXPECT_TRUE(near(windows[stretches[0].first + 3].frequency, kLow));
+    EXPECT_TRUE(near(windows[stretches[1].first + 3].frequency, kHigh));
+}
+
+TEST_F(SoundLayerTest, ALoopRepeatsUntilStopSound) {
+    auto control = controlWith(toneFile(kRate, kLow, 0.1));
+    control->setLoopSnd(true);
+    double mark = capturedSeconds();
+    control->PlaySound();
+    waitForOutput(mark, 0.6);
+    EXPECT_TRUE(layer().isPlaying());
+    EXPECT_FALSE(control->StopSound());
+    EXPECT_FALSE(layer().isPlaying());
+    mark = capturedSeconds();
+    waitForOutput(mark, 0.3);
+    const auto windows = capture();
+
+    const auto stretches = loudStretches(windows);
+    ASSERT_EQ(stretches.size(), 1u);
+    EXPECT_GE(stretches[0].windows(), 3 * windowsOf(0.1)); // a single play would be 10 windows
+    EXPECT_GE(static_cast<int>(windows.size()) - 1 - stretches[0].last,
+              windowsOf(0.2)); // silent after the stop
+}
+
+TEST_F(SoundLayerTest, SyncReturnsOnlyAfterTheSoundAsyncAtOnce) {
+    const struct {
+        const char* name;
+        bool sync;
+        bool playingOnReturn;
+    } cases[] = {{"sync", true, false}, {"async", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto control = controlWith(toneFile(kRate, kLow, 0.4));
+        control->setSyncSnd(c.sync);
+        const double mark = capturedSeconds();
+        EXPECT_TRUE(control->PlaySound());
+        EXPECT_EQ(layer().isPlaying(), c.playingOnReturn);
+        if (c.sync) // the output had to run through the whole sound first (less the file buffer's lag)
+            EXPECT_GE(capturedSeconds() - mark, 0.4 - 0.1);
+        control->StopSound();
+    }
+}
+
+TEST_F(SoundLayerTest, StopSoundWhenNothingPlaysIsSilentAndReturnsFalse) {
+    EmbedSound control;
+    const double mark = capturedSeconds();
+    EXPECT_FALSE(control.StopSound());
+    waitForOutput(mark, 0.2);
+    const auto windows = capture();
+    ASSERT_FALSE(windows.empty());
+    EXPECT_TRUE(loudStretches(windows, kAudible).empty());
+}
+
+TEST_F(SoundLayerTest, ARequestThatCannotBePlayedStillStopsTheSoundAndPlaysNothing) {
+    const QByteArray tone = toneFile(kRate, kHigh, 0.2);
+    QByteArray wrongFormat = tone;
+    wrongFormat[20] = 0x55; // format tag 0x55 instead of PCM
+    const struct {
+        const char* name;
+        QByteArray image;
+        std::uint32_t flags;
+    } cases[] = {
+        {"no bytes", QByteArray(), kAsyncFlags},
+        {"the empty text", QByteArray(1, '\0'), kAsyncFlags},
+        {"not a WAV file", QByteArray(200, 'x'), kAsyncFlags},
+        {"a RIFF header without WAVE", QByteArray("RIFF\x04\0\0\0AVI ", 12), kAsyncFlags},
+        {"a header cut short", tone.left(30), kAsyncFlags},
+        {"an unknown sample format", wrongFormat, kAsyncFlags},
+        {"a good file without the memory flag", tone, SND_NODEFAULT | SND_ASYNC},
+    };
+    const QByteArray loop = toneFile(kRate, kLow, 0.1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double mark = capturedSeconds();
+        ASSERT_TRUE(layer().play(bytesOf(loop), kAsyncFlags | SND_LOOP));
+        waitForOutput(mark, 0.05);
+        EXPECT_FALSE(layer().play(bytesOf(c.image), c.flags));
+        EXPECT_FALSE(layer().isPlaying());
+    }
+    const double mark = capturedSeconds();
+    waitForOutput(mark, 0.2);
+    const auto windows = capture();
+    EXPECT_EQ(windowsNear(windows, kHigh), 0); // none of the refused images was heard
+    ASSERT_FALSE(windows.empty());
+    EXPECT_LT(windows.back().rms, kAudible);
+}
+
+// The layer copies the image into a chunk of its own: the caller's bytes may change or go while
+// the sound plays (a sanitizer build would catch a read of freed memory).
+TEST_F(SoundLayerTest, TheSoundPlaysOnAfterTheCallersBytesAreGone) {
+    auto image = std::make_unique<QByteArray>(withTrailingZero(toneFile(kRate, kLow, 0.3)));
+    image->detach();
+    const double mark = capturedSeconds();
+    ASSERT_TRUE(layer().play(bytesOf(*image), kAsyncFlags));
+    image->fill(char(128)); // silence, in case the bytes were still read
+    image.reset();
+    waitForOutput(mark, 0.3 + 0.2);
+    const auto windows = capture();
+    EXPECT_NEAR(windowsNear(windows, kLow), windowsOf(0.3), 2);
+}
+
+// Files are decoded once and kept; a file that differs is decoded anew, and making room for
+// others never takes away the sound that plays.
+TEST_F(SoundLayerTest, KeptSoundsNeverStandInForAnotherFileNorCutTheOneThatPlays) {
+    const QByteArray low = toneFile(kRate, kLow, 0.3);
+    QByteArray high = toneFile(kRate, kHigh, 0.3); // same size and header: only the samples differ
+    ASSERT_EQ(high.left(44), low.left(44));
+    double mark = capturedSeconds();
+    ASSERT_TRUE(layer().play(bytesOf(low), kAsyncFlags));
+    waitForOutput(mark, 0.3 + 0.1);
+    mark = capturedSeconds();
+    ASSERT_TRUE(layer().play(bytesOf(high), kAsyncFlags));
+    waitForOutput(mark, 0.3 + 0.1);
+
+    ASSERT_TRUE(layer().play(bytesOf(low), kAsyncFlags | SND_LOOP));
+    for (int i = 0; i < 20; ++i) // more files than are kept
+        layer().prepare(bytesOf(toneFile(kRate, 300 + 10 * i, 0.05)));
+    EXPECT_TRUE(layer().isPlaying());
+    mark = capturedSeconds();
+    waitForOutput(mark, 0.2);
+    EXPECT_TRUE(layer().isPlaying());
+    layer().stop();
+    const auto windows = capture();
+    EXPECT_NEAR(windowsNear(windows, kHigh), windowsOf(0.3), 2);
+    EXPECT_GE(windowsNear(windows, kLow), windowsOf(0.3) + windowsOf(0.2) - 4);
+}
+
+TEST_F(SoundLayerTest, OpeningTheDeviceLeavesSigintAndSigtermAlone) {
+    layer().close();
+    const struct {
+        const char* name;
+        const char* environment; // SDL reads this name for its hint; nullptr: not set
+    } cases[] = {{"hint not in the environment", nullptr}, {"environment asking for handlers", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.environment)
+            qputenv("SDL_NO_SIGNAL_HANDLERS", c.environment);
+        else
+            qunsetenv("SDL_NO_SIGNAL_HANDLERS");
+        struct sigaction intBefore {
+        }, termBefore{}, intAfter{}, termAfter{};
+        sigaction(SIGINT, nullptr, &intBefore);
+        sigaction(SIGTERM, nullptr, &termBefore);
+        ASSERT_TRUE(layer().open());
+        sigaction(SIGINT, nullptr, &intAfter);
+        sigaction(SIGTERM, nullptr, &termAfter);
+        EXPECT_EQ(intAfter.sa_handler, intBefore.sa_handler);
+        EXPECT_EQ(termAfter.sa_handler, termBefore.sa_handler);
+        layer().close();
+    }
+}
+
+// No device at all: nothing is heard, nothing is said, and the control still reports the request
+// as handed over.
+TEST(SoundLayerWithoutDevice, TheGamePlaysOnInSilence) {
+    SoundLayer& layer = SoundLayer::instance();
+    layer.close();
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    EXPECT_FALSE(layer.open());
+    EXPECT_FALSE(layer.outputSpec().has_value());
+
+    const QByteArray tone = toneFile(kRate, kLow, 0.2);
+    auto control = controlWith(tone);
+    EXPECT_TRUE(control->PlaySound());
+    control->setSyncSnd(true);
+    EXPECT_TRUE(control->PlaySound()); // returns: there is no sound to wait for
+    EXPECT_FALSE(layer.isPlaying());
+    EXPECT_FALSE(control->StopSound());
+    EXPECT_FALSE(layer.play(bytesOf(tone), kAsyncFlags));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && qobject_cast<QMessageBox*>(w)) << "a message was shown";
+    layer.close();
+}
+
+} // namespace
+} // namespace sound
