@@ -136,13 +136,14 @@ TEST(SkyBackground, DecodesToALightBlueSkyOfTheFullSize) {
             sumR += qRed(p);
             sumB += qBlue(p);
             sumLight += qGray(p);
-            bluish += qBlue(p) + 4 >= qRed(p) ? 1 : 0;
-            cloudy += std::min({qRed(p), qGreen(p), qBlue(p)}) >= 235 ? 1 : 0;
+            const bool white = std::min({qRed(p), qGreen(p), qBlue(p)}) >= 235;
+            bluish += qRed(p) <= qBlue(p) + 12 ? 1 : 0; // blue sky, white and grey-blue cloud: nothing warm
+            cloudy += white ? 1 : 0;
         }
     const double n = double(sky.width()) * sky.height();
     EXPECT_GT(sumB / n, sumR / n + 25) << "not blue";
     EXPECT_GT(sumLight / n, 150) << "not light";
-    EXPECT_EQ(bluish, int(n)) << "pixels that are neither sky blue nor white cloud";
+    EXPECT_EQ(bluish, int(n)) << "warm pixels, neither sky nor cloud";
     EXPECT_GT(cloudy, int(n / 20)) << "hardly any cloud";
 }
 

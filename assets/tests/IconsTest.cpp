@@ -305,8 +305,60 @@ TEST_P(DigitTest, FaceColourInsideABlackOutline) {
     EXPECT_GE(darkRim * 10, rim * 9) << "the glyph's edge is not black all round";
 }
 
+// Single pixels whose transparency the pictures' roles depend on.
+struct Spot {
+    const char* path;
+    int x, y;
+    bool transparent;
+    const char* what;
+};
+
+void PrintTo(const Spot& s, std::ostream* os) {
+    *os << s.what;
+}
+
+const Spot spots[] = {
+    {":/pictures/ikonice03.ico", 15, 7, true, "top of the 0's hole"},
+    {":/pictures/ikonice03.ico", 15, 15, true, "middle of the 0's hole"},
+    {":/pictures/ikonice03.ico", 13, 15, true, "left side of the 0's hole"},
+    {":/pictures/ikonice03.ico", 17, 15, true, "right side of the 0's hole"},
+    {":/pictures/ikonice03.ico", 15, 24, true, "bottom of the 0's hole"},
+    {":/pictures/ikonice03.ico", 15, 1, false, "top stroke of the 0"},
+    {":/pictures/ikonice03.ico", 15, 30, false, "bottom stroke of the 0"},
+    {":/pictures/ikonice03.ico", 8, 15, false, "left stroke of the 0"},
+    {":/pictures/ikonice03.ico", 22, 15, false, "right stroke of the 0"},
+    {":/pictures/ikonice01.ico", 16, 16, false, "middle of the Moon"},
+    {":/pictures/ikonice02.ico", 16, 1, true, "above the saucer"},
+    {":/pictures/ikonice02.ico", 16, 30, true, "below the saucer"},
+    {":/pictures/ikonice02.ico", 16, 18, false, "the saucer's rim"},
+    {":/pictures/ikonice11.ico", 0, 0, true, "corner beside the gift"},
+    {":/pictures/ikonice11.ico", 31, 31, true, "corner below the gift"},
+    {":/pictures/ikonice11.ico", 15, 20, false, "the gift's ribbon"},
+    {":/pictures/ikonice12.ico", 3, 3, true, "in front of the block's top face"},
+    {":/pictures/ikonice16.ico", 29, 29, true, "beside the block's bottom edge"},
+    {":/pictures/ikonice14.ico", 13, 20, false, "the block's front face"},
+    {":/pictures/avion.ico", 15, 0, false, "the shuttle's nose"},
+    {":/pictures/avion.ico", 3, 25, false, "left wing tip"},
+    {":/pictures/avion.ico", 27, 25, false, "right wing tip"},
+    {":/pictures/avion.ico", 3, 10, true, "beside the shuttle's body"},
+    {":/pictures/avion.ico", 27, 10, true, "beside the shuttle's body, right"},
+    {":/pictures/glim.ico", 16, 16, false, "middle of the window icon"},
+    {":/pictures/glim.ico", 31, 31, true, "bottom right corner of the window icon"},
+};
+
+class SpotTest : public ::testing::TestWithParam<Spot> {};
+
+TEST_P(SpotTest, PixelIsSeeThroughOrNot) {
+    const Spot& s = GetParam();
+    IconFile icon;
+    QString error;
+    ASSERT_TRUE(assets::testing::parseIcon(readResource(s.path), icon, error)) << error.toStdString();
+    EXPECT_EQ(icon.isTransparent(s.x, s.y), s.transparent) << s.what << " at " << s.x << "," << s.y;
+}
+
 INSTANTIATE_TEST_SUITE_P(Pictures, IconTest, ::testing::ValuesIn(iconCases),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pixels, SpotTest, ::testing::ValuesIn(spots));
 INSTANTIATE_TEST_SUITE_P(Digits, DigitTest, ::testing::ValuesIn(digitCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
