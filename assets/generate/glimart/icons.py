@@ -4,7 +4,7 @@ import math
 
 import numpy as np
 
-from .raster import Canvas, arc, bezier, disc, ellipse, mix, polygon, rect, segment_distance, stroke
+from .raster import Canvas, arc, disc, ellipse, mix, polygon, rect, segment_distance, stroke
 
 BLACK = (0, 0, 0)
 OUTLINE = (20, 20, 24)
@@ -160,7 +160,7 @@ def soccer_ball(c):
     verts = _icosahedron()
     # Turn the ball so one patch faces the viewer, a little up and to the left.
     up = verts[np.argmax(verts[:, 2])]
-    rot = _rotation(0.0, 0.0, 0.0)
+    rot = np.eye(3)
     target = np.array([-0.22, -0.28, 0.93])
     target /= np.linalg.norm(target)
     axis = np.cross(up, target)
@@ -329,7 +329,6 @@ def _shuttle_outline():
 def shuttle(c):
     x, y = c.x, c.y
     hull = _shuttle_outline()
-    wing_l = [(13.0, 10.5), (13.0, 27.0), (3.8, 27.0), (3.5, 25.6)]
     grey = mix((232, 234, 238), (178, 182, 190), np.clip((y - 10) / 18.0, 0, 1))
     _outlined_polygon(c, hull, grey, BLACK, 0.85)
     # Body in white over the grey wings, its own outline on top.
@@ -351,7 +350,6 @@ def shuttle(c):
     # Engines.
     for ex in (13.8, 17.2):
         c.paint(ellipse(x, y, ex, 28.7, 1.05, 0.9), (60, 60, 66))
-    del wing_l
 
 
 def glim_icon(c, cx=16.5, cy=16.5, r=15.5):
