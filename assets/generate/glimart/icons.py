@@ -299,11 +299,12 @@ def letter_block(c, ch):
     c.paint(top, mix(colour, (255, 255, 255), 0.55))
     c.paint(side, mix(colour, (0, 0, 0), 0.15))
     # Studs on the top face.
-    for sx in (7.7, 13.6, 19.5):
-        sy = 5.7
-        c.paint(ellipse(x, y, sx + 0.1, sy + 0.6, 2.5, 1.45), edge)
-        c.paint(ellipse(x, y, sx, sy, 2.2, 1.2), mix(colour, (255, 255, 255), 0.25))
-        c.paint(ellipse(x, y, sx - 0.7, sy - 0.3, 0.8, 0.45), (255, 255, 255))
+    for sx in (8.3, 14.6, 20.9):
+        sy = 5.3
+        # A short cylinder: dark side showing below a lighter cap.
+        c.paint(ellipse(x, y, sx, sy + 1.1, 2.55, 1.5) | rect(x, y, sx - 2.55, sy, sx + 2.55, sy + 1.1), edge)
+        c.paint(ellipse(x, y, sx, sy, 2.3, 1.3), colour)
+        c.paint(ellipse(x, y, sx - 0.8, sy - 0.35, 0.9, 0.5), mix(colour, (255, 255, 255), 0.8))
     c.paint(stroke(x, y, letter_paths(ch), LETTER_PEN), colour)
     cube_edges = [
         [_A, _B, _C, _D, _A],
