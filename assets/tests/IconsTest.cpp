@@ -3,11 +3,13 @@
 #include "assets/Assets.h"
 #include "assets/tests/IconFile.h"
 
+#include <QColor>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -356,9 +358,72 @@ TEST_P(SpotTest, PixelIsSeeThroughOrNot) {
     EXPECT_EQ(icon.isTransparent(s.x, s.y), s.transparent) << s.what << " at " << s.x << "," << s.y;
 }
 
+// The main colour of each picture, by hue; `grey` pictures have hardly any strong colour at all.
+struct ColourCase {
+    const char* name;
+    const char* path;
+    bool grey;
+    int hueFrom, hueTo; // degrees, may wrap past 360
+};
+
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ColourCase colourCases[] = {
+    {"GreyMoon", ":/pictures/ikonice01.ico", true, 0, 0},
+    {"WhiteDigit0", ":/pictures/ikonice03.ico", true, 0, 0},
+    {"RedDigit1", ":/pictures/ikonice04.ico", false, 345, 375},
+    {"RedDigit5", ":/pictures/ikonice08.ico", false, 345, 375},
+    {"OrangeBasketball", ":/pictures/ikonice09.ico", false, 10, 45},
+    {"BlackAndWhiteSoccerBall", ":/pictures/ikonice10.ico", true, 0, 0},
+    {"GreenGift", ":/pictures/ikonice11.ico", false, 90, 150},
+    {"RedBlockA", ":/pictures/ikonice12.ico", false, 345, 375},
+    {"BlueBlockB", ":/pictures/ikonice13.ico", false, 200, 245},
+    {"GreenBlockC", ":/pictures/ikonice14.ico", false, 100, 150},
+    {"PurpleBlockD", ":/pictures/ikonice15.ico", false, 265, 310},
+    {"OrangeBlockE", ":/pictures/ikonice16.ico", false, 20, 45},
+    {"WhiteShuttle", ":/pictures/avion.ico", true, 0, 0},
+    {"YellowWindowIcon", ":/pictures/glim.ico", false, 40, 62},
+    {"BronzeSoundFace", ":/pictures/embedsound.ico", false, 15, 40},
+};
+
+class ColourTest : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(ColourTest, MainHueIsThePicturesOwn) {
+    const ColourCase& c = GetParam();
+    IconFile icon;
+    QString error;
+    ASSERT_TRUE(assets::testing::parseIcon(readResource(c.path), icon, error)) << error.toStdString();
+    auto inWindow = [&c](int hue) {
+        return (hue >= c.hueFrom && hue <= c.hueTo) || (hue + 360 >= c.hueFrom && hue + 360 <= c.hueTo);
+    };
+    int opaque = 0, strong = 0, own = 0;
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x) {
+            if (icon.isTransparent(x, y))
+                continue;
+            ++opaque;
+            const QColor q = QColor::fromRgb(icon.palette[size_t(icon.index(x, y))]);
+            if (q.hsvSaturation() < 90 || q.value() < 60)
+                continue;
+            ++strong;
+            own += inWindow(q.hsvHue()) ? 1 : 0;
+        }
+    ASSERT_GT(opaque, 0);
+    if (c.grey) {
+        EXPECT_LT(strong * 10, opaque) << "strongly coloured pixels in a grey picture";
+        return;
+    }
+    ASSERT_GT(strong * 4, opaque) << "hardly any colour";
+    EXPECT_GE(own * 2, strong) << "less than half of the colour is in " << c.hueFrom << ".." << c.hueTo;
+}
+
 INSTANTIATE_TEST_SUITE_P(Pictures, IconTest, ::testing::ValuesIn(iconCases),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Pixels, SpotTest, ::testing::ValuesIn(spots));
+INSTANTIATE_TEST_SUITE_P(Colours, ColourTest, ::testing::ValuesIn(colourCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Digits, DigitTest, ::testing::ValuesIn(digitCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
