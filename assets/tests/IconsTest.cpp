@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -419,11 +420,58 @@ TEST_P(ColourTest, MainHueIsThePicturesOwn) {
     EXPECT_GE(own * 2, strong) << "less than half of the colour is in " << c.hueFrom << ".." << c.hueTo;
 }
 
+// The game draws every object scaled to 32 x 32 through its mask onto the sky; these pixels of the
+// drawn square must show the sky, or must not.
+struct DrawnCase {
+    const char* what;
+    const char* path;
+    int x, y;
+    bool showsSky;
+};
+
+void PrintTo(const DrawnCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+const DrawnCase drawnCases[] = {
+    {"hole of the 0", ":/pictures/ikonice03.ico", 15, 15, true},
+    {"beside the 0", ":/pictures/ikonice03.ico", 3, 15, true},
+    {"top of the 0", ":/pictures/ikonice03.ico", 15, 1, false},
+    {"bottom of the 0", ":/pictures/ikonice03.ico", 15, 29, false},
+    {"corner beside the 3", ":/pictures/ikonice06.ico", 31, 31, true},
+    {"corner beside the 5", ":/pictures/ikonice08.ico", 0, 0, true},
+    {"corner of the Moon", ":/pictures/ikonice01.ico", 0, 0, true},
+    {"edge of the Moon", ":/pictures/ikonice01.ico", 0, 16, false},
+    {"corner of the basketball", ":/pictures/ikonice09.ico", 31, 0, true},
+    {"edge of the basketball", ":/pictures/ikonice09.ico", 16, 31, false},
+    {"corner of the soccer ball", ":/pictures/ikonice10.ico", 31, 31, true},
+    {"edge of the soccer ball", ":/pictures/ikonice10.ico", 31, 16, false},
+    {"nose of the shuttle", ":/pictures/avion.ico", 15, 0, false},
+    {"beside the shuttle's nose", ":/pictures/avion.ico", 8, 2, true},
+};
+
+class DrawnTest : public ::testing::TestWithParam<DrawnCase> {};
+
+TEST_P(DrawnTest, ScaledTo32ThroughTheMask) {
+    const DrawnCase& c = GetParam();
+    const QImage picture(QString::fromLatin1(c.path));
+    ASSERT_FALSE(picture.isNull());
+    const QColor sky(120, 180, 240);
+    QImage field(32, 32, QImage::Format_RGB32);
+    field.fill(sky);
+    {
+        QPainter painter(&field);
+        painter.drawImage(QRect(0, 0, 32, 32), picture);
+    }
+    EXPECT_EQ(field.pixelColor(c.x, c.y) == sky, c.showsSky) << c.what;
+}
+
 INSTANTIATE_TEST_SUITE_P(Pictures, IconTest, ::testing::ValuesIn(iconCases),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Pixels, SpotTest, ::testing::ValuesIn(spots));
 INSTANTIATE_TEST_SUITE_P(Colours, ColourTest, ::testing::ValuesIn(colourCases),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drawn, DrawnTest, ::testing::ValuesIn(drawnCases));
 INSTANTIATE_TEST_SUITE_P(Digits, DigitTest, ::testing::ValuesIn(digitCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
