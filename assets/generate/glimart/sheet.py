@@ -5,7 +5,7 @@ import io
 import numpy as np
 from PIL import Image, ImageDraw
 
-from . import catalogue, logo
+from . import catalogue
 from .palette import palette_rgb
 
 CYAN = (0, 255, 255)
