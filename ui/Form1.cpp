@@ -1,6 +1,7 @@
 // Form1's load and close handling, its input and the window operations the rules use.
 #include "ui/Form1.h"
 
+#include "display/ScreenModule.h"
 #include "game/TickCount.h"
 #include "ui/FrameLog.h"
 #include "ui/HighScorePanel.h"
@@ -21,10 +22,10 @@
 
 namespace ui {
 
-Form1::Form1(game::RandomSource* random)
+Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     : ownRandom_(random ? nullptr : std::make_unique<game::ClockRandom>()),
       game_(*this, random ? *random : *ownRandom_) {
-    buildControls();
+    buildControls(player);
     timer1_.setInterval(std::chrono::milliseconds(50));
     connect(&timer1_, &QTimer::timeout, this, [this] { game_.Timer1_Timer(); });
     connect(c_.Command2, &QPushButton::clicked, this, [this] { game_.command2_Click(); });
@@ -63,9 +64,9 @@ void Form1::Form_Load() {
 
     move(0, 0);
 
-    standin::SaveDesktopMode();
-    standin::SetGameMode();
-    standin::ApplyMode(0);
+    display::SaveDesktopMode();
+    display::SetGameMode();
+    display::ApplyMode(0);
 
     c_.Picture1->setGeometry(7, 7, 487, 372);
 
@@ -93,7 +94,7 @@ void Form1::Form_QueryUnload(bool& Cancel, std::int16_t /*UnloadMode*/) {
         timer1_.start();
         Cancel = true;
     }
-    standin::ApplyMode(1);
+    display::ApplyMode(1);
 }
 
 void Form1::Command1_Click() {

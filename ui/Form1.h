@@ -6,7 +6,7 @@
 #include "game/Game.h"
 #include "game/Random.h"
 #include "game/WindowOps.h"
-#include "ui/StandIns.h"
+#include "sound/EmbedSound.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -25,7 +25,7 @@ class HighScorePanel;
 class PictureHolder;
 class Playfield;
 
-using SoundControl = standin::EmbedSound; // TEMPORARY until the sound control is in the build
+using SoundControl = sound::EmbedSound;
 
 // The controls by their names in the game; index 0 of the 1-based arrays stays empty.
 struct Form1Controls {
@@ -51,8 +51,9 @@ struct Form1Controls {
 class Form1 : public QWidget, public game::WindowOps {
     Q_OBJECT
   public:
-    // random: the game's generator; nullptr gives it a clock-seeded one of its own.
-    explicit Form1(game::RandomSource* random = nullptr);
+    // random: the game's generator; nullptr gives it a clock-seeded one of its own. player: the
+    // sound player of the two sound controls; nullptr is the program's own.
+    explicit Form1(game::RandomSource* random = nullptr, sound::SoundPlayer* player = nullptr);
     ~Form1() override;
 
     // Loading: the controls go back to their designed state, then Form_Load runs. The launcher
@@ -102,7 +103,7 @@ class Form1 : public QWidget, public game::WindowOps {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    void buildControls();   // Form1Layout.cpp
+    void buildControls(sound::SoundPlayer* player); // Form1Layout.cpp
     void applyDesign();     // Form1Layout.cpp: stored places, parents, captions and visibility
     void applyFocusOrder(); // Form1Layout.cpp
     void focusFirstInOrder();

@@ -1,6 +1,7 @@
 // The controls of Form1 with their designed places, sizes, captions, colours and fonts.
 #include "ui/Form1.h"
 
+#include "sound/StoredSounds.h"
 #include "ui/Fonts.h"
 #include "ui/HighScorePanel.h"
 #include "ui/Look.h"
@@ -75,7 +76,7 @@ QGroupBox* makeSettingsFrame(QWidget* parent, const QString& name, const QString
 
 } // namespace
 
-void Form1::buildControls() {
+void Form1::buildControls(sound::SoundPlayer* player) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Glim"));
     setWindowIcon(programIcon());
@@ -133,11 +134,12 @@ void Form1::buildControls() {
                   QStringLiteral("Glim 7.11, a game for young learners.   Use arrow keys to move the ship."),
                   {24, 448, 585, 17}, QColor(192, 0, 192));
 
-    // The sound controls are never drawn while the program runs.
+    // The sound controls get their stored sounds as the window loads them; in the running program
+    // they are never drawn.
     for (int n = 1; n <= 2; ++n) {
-        c_.EmbedSound1[n] = new SoundControl(this);
+        c_.EmbedSound1[n] = new SoundControl(this, player);
         place(c_.EmbedSound1[n], QStringLiteral("EmbedSound1(%1)").arg(n), {n == 1 ? 320 : 376, 16, 32, 32});
-        c_.EmbedSound1[n]->setVisible(false);
+        c_.EmbedSound1[n]->UserControl_ReadProperties(sound::storedBag(n));
     }
 
     // Nothing but the window's own surface hands a mouse press to form_MouseDown.
