@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ui::test {
@@ -55,8 +56,21 @@ class InScratchFolder {
 
 class Form1Play : public ::testing::Test {
   protected:
+    // Whether the request played the stored sound of EmbedSound1(n), as the game plays them:
+    // once, in the background, cutting off whatever plays (flags 7).
+    bool plays(const RecordingPlayer::Request& r, int n) const {
+        const auto& wav = c.EmbedSound1[n]->MemWav();
+        return wav && r.image == reinterpret_cast<const std::byte*>(wav->constData()) &&
+               r.size >= std::size_t(wav->size()) - 1 && r.flags == 7;
+    }
+    int playCount(int n) const {
+        return int(std::count_if(player.requests.begin(), player.requests.end(),
+                                 [&](const auto& r) { return plays(r, n); }));
+    }
+
     InScratchFolder scratch;
-    ShownForm1 shown{11};
+    RecordingPlayer player;
+    ShownForm1 shown{11, &player};
     Form1& form = *shown.form;
     const Form1Controls& c = form.controls();
     const game::GameState& state = form.game().state;
@@ -80,6 +94,8 @@ TEST_F(Form1Play, PilotedDigitsLevelCompletesAndPreparesTheNext) {
     EXPECT_FALSE(c.menu1->isEnabled()); // the settings stay locked until a new game
     EXPECT_FALSE(form.isTimer1Enabled());
     EXPECT_FALSE(c.Frame1->isVisible());
+    EXPECT_EQ(playCount(1), 1); // the level-complete sound, once
+    EXPECT_EQ(playCount(2), 0);
 }
 
 TEST_F(Form1Play, CrashLosesTheGameAndShowsTheHighScorePanel) {
@@ -93,6 +109,8 @@ TEST_F(Form1Play, CrashLosesTheGameAndShowsTheHighScorePanel) {
     EXPECT_FALSE(c.menu1->isEnabled());
     EXPECT_FALSE(c.menu2->isEnabled());
     EXPECT_FALSE(form.isTimer1Enabled());
+    EXPECT_EQ(playCount(2), 1); // the crash sound, once
+    EXPECT_EQ(playCount(1), 0);
 
     // No file yet: it is made from the designed panel, and the score enters at rank 1.
     EXPECT_EQ(scratch.file("Glim.nrz"), QByteArray(" \r\n 0\r\n").repeated(5));
@@ -177,6 +195,37 @@ TEST_F(Form1Play, CloseDuringPlayIsRefusedOnceThenGranted) {
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.isLoaded());
+}
+
+TEST_F(Form1Play, StoredSoundsAreTheGamesTwoWavFilesEachFollowedByAZero) {
+    for (const auto& [n, path] : {std::pair{1, ":/sounds/skupio.wav"}, std::pair{2, ":/sounds/shot8.wav"}}) {
+        QFile file(QString::fromLatin1(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const auto& wav = c.EmbedSound1[n]->MemWav();
+        ASSERT_TRUE(wav.has_value()) << n;
+        EXPECT_EQ(*wav, file.readAll() + QByteArray(1, '\0')) << n;
+    }
+}
+
+TEST_F(Form1Play, EveryCloseRequestStopsTheSoundsFirst) {
+    Pilot pilot(form, Pilot::Aim::Idle);
+    std::size_t requestsBefore = 0;
+    bool refused = false;
+    pilot.onFrame = [&](int frame) {
+        if (frame == 5) {
+            requestsBefore = player.requests.size();
+            refused = !form.close();
+        }
+    };
+    playLevel(form);
+    ASSERT_TRUE(refused);
+    ASSERT_EQ(player.requests.size(), requestsBefore + 2); // one stop per control, nothing played
+    for (std::size_t i = requestsBefore; i < player.requests.size(); ++i)
+        EXPECT_FALSE(plays(player.requests[i], 1) || plays(player.requests[i], 2));
+
+    const std::size_t beforeSecond = player.requests.size();
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(player.requests.size(), beforeSecond + 2);
 }
 
 TEST_F(Form1Play, CloseWithNoLevelRunningIsGranted) {

@@ -6,7 +6,8 @@
 
 namespace ui::test {
 
-ShownForm1::ShownForm1(std::uint64_t seed) : random(seed), form(std::make_unique<Form1>(&random)) {
+ShownForm1::ShownForm1(std::uint64_t seed, sound::SoundPlayer* player)
+    : random(seed), form(std::make_unique<Form1>(&random, player)) {
     form->load();
     form->showMaximized();
     form->activateWindow();

@@ -3,17 +3,35 @@
 #pragma once
 
 #include "game/Random.h"
+#include "sound/SoundPlayer.h"
 #include "ui/Form1.h"
 
 #include <QPoint>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 namespace ui::test {
 
+// Every request the sound controls make of the program's sound player, in order.
+class RecordingPlayer : public sound::SoundPlayer {
+  public:
+    struct Request {
+        const std::byte* image;
+        std::size_t size;
+        std::uint32_t flags;
+    };
+    std::vector<Request> requests;
+    bool play(std::span<const std::byte> image, std::uint32_t flags) override {
+        requests.push_back({image.data(), image.size(), flags});
+        return true;
+    }
+    void prepare(std::span<const std::byte>) override {}
+};
+
 // A loaded, shown and active main window with a seeded game.
 struct ShownForm1 {
-    explicit ShownForm1(std::uint64_t seed = 7);
+    explicit ShownForm1(std::uint64_t seed = 7, sound::SoundPlayer* player = nullptr);
     game::SeededRandom random;
     std::unique_ptr<Form1> form;
 };
