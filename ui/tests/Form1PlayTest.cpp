@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace ui::test {
@@ -255,17 +256,17 @@ void exitWhilePlaying(bool throughLauncherClose) {
     };
     clickOn(form.controls().Command2);
     QTest::qWaitFor([&] { return !form.game().state.Running; }, 60000);
-    std::fprintf(stderr, "the frame loop went on after the end of the program\n");
+    std::_Exit(3); // the frame loop went on after the end of the program
 }
 
 TEST(Form1Exit, ExitDuringPlayEndsTheProgramWithCodeZero) {
     EXPECT_EXIT(exitWhilePlaying(false), ::testing::ExitedWithCode(0),
-                "ending during frame 10 with the level running\n$");
+                "ending during frame 10 with the level running");
 }
 
 TEST(Form1Exit, ClosingTheLauncherDuringPlayEndsTheProgramWithCodeZero) {
     EXPECT_EXIT(exitWhilePlaying(true), ::testing::ExitedWithCode(0),
-                "ending during frame 10 with the level running\n$");
+                "ending during frame 10 with the level running");
 }
 
 TEST(Form1Exit, ExitBetweenLevelsEndsTheProgramWithCodeZero) {
@@ -277,9 +278,9 @@ TEST(Form1Exit, ExitBetweenLevelsEndsTheProgramWithCodeZero) {
             QTest::qWaitFor([&] { return launcher.form1()->isVisible(); });
             std::fprintf(stderr, "pressing Exit between levels\n");
             clickOn(launcher.form1()->controls().Command4);
-            std::fprintf(stderr, "still running after Exit\n");
+            std::_Exit(3); // still running after Exit
         },
-        ::testing::ExitedWithCode(0), "pressing Exit between levels\n$");
+        ::testing::ExitedWithCode(0), "pressing Exit between levels");
 }
 
 } // namespace
