@@ -4,7 +4,7 @@ import math
 
 import numpy as np
 
-from .raster import Canvas, arc, bezier, disc, ellipse, mix, polygon, rect, segment_distance, stroke
+from .raster import Canvas, arc, disc, ellipse, mix, polygon, rect, segment_distance, stroke
 
 BLACK = (0, 0, 0)
 OUTLINE = (20, 20, 24)
@@ -160,7 +160,7 @@ def soccer_ball(c):
     verts = _icosahedron()
     # Turn the ball so one patch faces the viewer, a little up and to the left.
     up = verts[np.argmax(verts[:, 2])]
-    rot = _rotation(0.0, 0.0, 0.0)
+    rot = np.eye(3)
     target = np.array([-0.22, -0.28, 0.93])
     target /= np.linalg.norm(target)
     axis = np.cross(up, target)
@@ -299,11 +299,12 @@ def letter_block(c, ch):
     c.paint(top, mix(colour, (255, 255, 255), 0.55))
     c.paint(side, mix(colour, (0, 0, 0), 0.15))
     # Studs on the top face.
-    for sx in (7.7, 13.6, 19.5):
-        sy = 5.7
-        c.paint(ellipse(x, y, sx + 0.1, sy + 0.6, 2.5, 1.45), edge)
-        c.paint(ellipse(x, y, sx, sy, 2.2, 1.2), mix(colour, (255, 255, 255), 0.25))
-        c.paint(ellipse(x, y, sx - 0.7, sy - 0.3, 0.8, 0.45), (255, 255, 255))
+    for sx in (8.3, 14.6, 20.9):
+        sy = 5.3
+        # A short cylinder: dark side showing below a lighter cap.
+        c.paint(ellipse(x, y, sx, sy + 1.1, 2.55, 1.5) | rect(x, y, sx - 2.55, sy, sx + 2.55, sy + 1.1), edge)
+        c.paint(ellipse(x, y, sx, sy, 2.3, 1.3), colour)
+        c.paint(ellipse(x, y, sx - 0.8, sy - 0.35, 0.9, 0.5), mix(colour, (255, 255, 255), 0.8))
     c.paint(stroke(x, y, letter_paths(ch), LETTER_PEN), colour)
     cube_edges = [
         [_A, _B, _C, _D, _A],
@@ -329,7 +330,6 @@ def _shuttle_outline():
 def shuttle(c):
     x, y = c.x, c.y
     hull = _shuttle_outline()
-    wing_l = [(13.0, 10.5), (13.0, 27.0), (3.8, 27.0), (3.5, 25.6)]
     grey = mix((232, 234, 238), (178, 182, 190), np.clip((y - 10) / 18.0, 0, 1))
     _outlined_polygon(c, hull, grey, BLACK, 0.85)
     # Body in white over the grey wings, its own outline on top.
@@ -351,7 +351,6 @@ def shuttle(c):
     # Engines.
     for ex in (13.8, 17.2):
         c.paint(ellipse(x, y, ex, 28.7, 1.05, 0.9), (60, 60, 66))
-    del wing_l
 
 
 def glim_icon(c, cx=16.5, cy=16.5, r=15.5):

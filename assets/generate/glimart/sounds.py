@@ -9,12 +9,11 @@ SKUPIO_TAIL = 33  # silent samples after the ring
 SHOT_RATE = 22050
 SHOT_SAMPLES = 6832
 
-# Bell partials: (frequency Hz, amplitude, decay time constant s). Two close pairs make it shimmer.
+# Bell partials: (frequency Hz, amplitude, decay time constant s). Inharmonic, like a struck bar;
+# no close pairs, whose beating would make the ring swell again instead of dying away smoothly.
 BELL_PARTIALS = [
     (846.0, 1.00, 0.34),
-    (851.5, 0.35, 0.30),
     (1208.0, 0.80, 0.30),
-    (1213.0, 0.25, 0.26),
     (2310.0, 0.42, 0.17),
     (3390.0, 0.12, 0.09),
     (425.0, 0.10, 0.30),
