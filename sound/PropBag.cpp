@@ -3,12 +3,46 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QMetaType>
+#include <QtEndian>
 
 namespace sound {
 
 namespace {
 // Pinned so that a store saved by one build reads back in another.
 inline constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
+
+// The kinds of value a control stores: its path, its three settings and its sound. A stream that
+// names any other type (a picture, say) would have the toolkit build that object from whatever
+// bytes follow, and some of them end the program when built without a screen.
+bool isStoredKind(quint32 typeId) {
+    return typeId == QMetaType::QString || typeId == QMetaType::Bool || typeId == QMetaType::QByteArray ||
+           typeId == QMetaType::Int;
+}
+
+// The entries of a QVariantMap as QDataStream writes it, refusing any value of another kind.
+QVariantMap readEntries(QDataStream& in) {
+    QVariantMap map;
+    quint32 count = 0;
+    in >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString key;
+        in >> key;
+        char typeId[4];
+        if (in.device()->peek(typeId, sizeof typeId) != sizeof typeId) {
+            in.setStatus(QDataStream::ReadPastEnd);
+            break;
+        }
+        if (!isStoredKind(qFromBigEndian<quint32>(typeId))) {
+            in.setStatus(QDataStream::ReadCorruptData);
+            break;
+        }
+        QVariant value;
+        in >> value;
+        map.insert(key, value);
+    }
+    return map;
+}
 } // namespace
 
 QVariantMap::const_iterator PropBag::find(const QString& name) const {
@@ -51,8 +85,7 @@ QByteArray PropBag::toBytes() const {
 PropBag PropBag::fromBytes(const QByteArray& bytes, bool* ok) {
     QDataStream in(bytes);
     in.setVersion(kStreamVersion);
-    QVariantMap map;
-    in >> map;
+    const QVariantMap map = readEntries(in);
     const bool good = in.status() == QDataStream::Ok && in.atEnd();
     if (ok)
         *ok = good;

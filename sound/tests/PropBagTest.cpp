@@ -1,6 +1,10 @@
 // The saved-properties store: case-blind keys, defaults left out, and its encoding.
 #include "sound/PropBag.h"
 
+#include <QDataStream>
+#include <QIODevice>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace sound {
@@ -92,6 +96,18 @@ TEST(PropBag, BytesRoundTripKeepsEveryValueAndItsType) {
     EXPECT_EQ(memWav.toByteArray(), wav); // embedded 0 bytes and the trailing 0 survive
 }
 
+// A well-formed store holding a picture: the toolkit would build it, and such a value aborts a
+// program that has no screen.
+QByteArray foreignKind() {
+    QVariantMap entries;
+    entries.insert(QStringLiteral("MemWav"), QImage(2, 2, QImage::Format_RGB32));
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << entries;
+    return bytes;
+}
+
 TEST(PropBag, BytesThatAreNoStoreGiveAnEmptyStoreAndSayNotOk) {
     PropBag bag;
     bag.WriteProperty(QStringLiteral("SndFile"), QStringLiteral("a.wav"), QString());
@@ -103,6 +119,7 @@ TEST(PropBag, BytesThatAreNoStoreGiveAnEmptyStoreAndSayNotOk) {
         {"cut short", good.left(good.size() - 3)},
         {"with bytes after the store", good + QByteArray("junk")},
         {"a count far beyond the data", QByteArray("\x7f\xff\xff\xff", 4)},
+        {"a value of a kind no control stores", foreignKind()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

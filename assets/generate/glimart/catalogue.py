@@ -65,11 +65,11 @@ def logo_bytes():
     return formats.gif_bytes(idx, pal, logo.TRANSPARENT)
 
 
-def icon_png_bytes():
-    """The window icon drawn four times larger with a smooth edge, for the desktop's icon theme."""
+def icon_png_bytes(scale):
+    """The window icon with a smooth edge, 32 x scale pixels square, for the desktop's icon theme."""
     from PIL import Image
 
-    c = icons.Canvas(32, 32, scale=4)
+    c = icons.Canvas(32, 32, scale=scale)
     icons.glim_icon(c, cx=16.0, cy=16.0, r=15.8)
     rgb, _, coverage = c.resolve(threshold=1e-9)
     alpha = np.clip(np.floor(coverage * 255 + 0.5), 0, 255).astype(np.uint8)
@@ -84,7 +84,8 @@ def all_files():
     files = {i.name: i.bytes() for i in ICONS}
     files["pictures/sky.jpg"] = sky_bytes()
     files["pictures/logo.gif"] = logo_bytes()
-    files["pictures/glim-128.png"] = icon_png_bytes()
+    files["pictures/glim-32.png"] = icon_png_bytes(1)
+    files["pictures/glim-128.png"] = icon_png_bytes(4)
     files["sounds/skupio.wav"] = formats.wav_bytes(sounds.skupio(), sounds.SKUPIO_RATE)
     files["sounds/shot8.wav"] = formats.wav_bytes(sounds.shot8(), sounds.SHOT_RATE)
     return files

@@ -85,7 +85,7 @@ def contact_sheet(files):
     big = gif.resize((gif.size[0] * 4, gif.size[1] * 4), Image.NEAREST)
     g = Image.new("RGB", (big.size[0] + 4, big.size[1] + 4), CYAN)
     g.paste(big, (2, 2), big)
-    sheet.paste(g, (lx + 140, y0))
+    sheet.paste(g, (lx + 290, y0))
     draw.text((lx, y0 + 200), "logo.gif 126x85", fill=(0, 0, 0))
     png = _decoded(files, "pictures/glim-128.png").convert("RGBA")
     for k, kind in enumerate(("cyan", "sky")):
