@@ -29,28 +29,6 @@ void BM_PlayfieldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayfieldFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-// The three parts of a frame on their own, to see where its time goes.
-void BM_PlayfieldClear(benchmark::State& state) {
-    for (auto _ : state)
-        form1->clearPlayfield();
-}
-BENCHMARK(BM_PlayfieldClear)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-void BM_PlayfieldDraw31(benchmark::State& state) {
-    for (auto _ : state) {
-        form1->drawAvion(224, 320);
-        for (int i = 0; i < 30; ++i)
-            form1->drawIkonice(1 + i % 16, (i % 15) * 32, (i * 11) % 352);
-    }
-}
-BENCHMARK(BM_PlayfieldDraw31)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-void BM_PlayfieldRefresh(benchmark::State& state) {
-    for (auto _ : state)
-        form1->refreshPlayfield();
-}
-BENCHMARK(BM_PlayfieldRefresh)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
 } // namespace
 
 int main(int argc, char* argv[]) {

@@ -5,12 +5,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 namespace {
 // What shows where the background picture does not reach (and instead of it, when it is missing).
 const QColor kNoPicture{135, 190, 235};
-inline constexpr int kPaintBand = 64; // rows
+inline constexpr int kPaintBand = 64;           // rows
+inline constexpr std::size_t kMaxTracked = 256; // drawn rectangles remembered until a clear
 } // namespace
 
 Playfield::Playfield(QWidget* parent) : QWidget(parent) {
@@ -22,32 +24,62 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent) {
 
 void Playfield::setBackground(const QImage& picture) {
     background_ = picture.convertToFormat(QImage::Format_RGB32);
+    wholeDirty_ = true;
     clear();
 }
 
+// Only what was drawn since the last clear needs the sky back; a frame draws 31 small pictures on
+// a large playfield, so putting back those rectangles costs a fraction of copying the whole sky.
 void Playfield::clear() {
-    if (image_.size() != size())
+    const bool resized = image_.size() != size();
+    if (resized)
         image_ = QImage(size(), QImage::Format_RGB32);
     if (image_.isNull())
         return;
-    if (background_.width() < image_.width() || background_.height() < image_.height())
-        image_.fill(kNoPicture);
-    QPainter painter(&image_);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), background_);
+    if (resized || wholeDirty_) {
+        if (background_.width() < image_.width() || background_.height() < image_.height())
+            image_.fill(kNoPicture);
+        QPainter painter(&image_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(0, 0), background_);
+        changed_ = QRegion(image_.rect());
+    } else {
+        QPainter painter(&image_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : drawn_) {
+            if (!background_.rect().contains(r))
+                painter.fillRect(r, kNoPicture);
+            painter.drawImage(r.topLeft(), background_, r);
+            changed_ += r;
+        }
+    }
+    drawn_.clear();
+    wholeDirty_ = false;
 }
 
 void Playfield::drawPicture(const QImage& picture, int x, int y) {
     if (image_.size() != size())
         clear();
-    if (image_.isNull())
+    const QRect area = QRect(QPoint(x, y), picture.size()) & image_.rect();
+    if (area.isEmpty())
         return;
     QPainter painter(&image_);
     painter.drawImage(QPoint(x, y), picture);
+    changed_ += area;
+    // Between levels every key press draws the ship without a clear; past a point the whole
+    // playfield is simply put back at the next clear.
+    if (!wholeDirty_ && drawn_.size() < kMaxTracked)
+        drawn_.push_back(area);
+    else
+        wholeDirty_ = true;
 }
 
+// Repaints what changed since the last refresh; the rest of the screen shows the image already.
 void Playfield::refresh() {
-    repaint();
+    if (changed_.isEmpty())
+        return;
+    const QRegion changed = std::exchange(changed_, QRegion());
+    repaint(changed);
 }
 
 void Playfield::paintEvent(QPaintEvent* event) {
@@ -55,10 +87,11 @@ void Playfield::paintEvent(QPaintEvent* event) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // Qt's raster engine hands a copy of more than about a hundred rows to its thread pool, and
     // waking the pool costs more than the copy of a whole playfield; bands keep it on this thread.
-    const QRect area = event->rect();
-    for (int top = area.top(); top <= area.bottom(); top += kPaintBand) {
-        const QRect band(area.left(), top, area.width(), std::min(kPaintBand, area.bottom() + 1 - top));
-        painter.drawImage(band.topLeft(), image_, band);
+    for (const QRect& area : event->region()) {
+        for (int top = area.top(); top <= area.bottom(); top += kPaintBand) {
+            const QRect band(area.left(), top, area.width(), std::min(kPaintBand, area.bottom() + 1 - top));
+            painter.drawImage(band.topLeft(), image_, band);
+        }
     }
 }
 

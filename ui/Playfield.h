@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
+#include <vector>
 
 namespace ui {
 
@@ -21,7 +23,8 @@ class Playfield : public QWidget {
     // Draws a 32 x 32 picture with its top-left corner at (x, y); its transparent pixels leave
     // what lies below visible. The picture is expected premultiplied (PictureHolder prepares it).
     void drawPicture(const QImage& picture, int x, int y);
-    // Shows the image on screen now, not at the next turn of the event loop.
+    // Shows the image on screen now, not at the next turn of the event loop (only the parts that
+    // changed since the last refresh need painting).
     void refresh();
 
     const QImage& image() const { return image_; }
@@ -35,6 +38,9 @@ class Playfield : public QWidget {
   private:
     QImage background_;
     QImage image_;
+    std::vector<QRect> drawn_; // drawn on image_ since the last clear
+    bool wholeDirty_ = true;   // the next clear puts back the whole background
+    QRegion changed_;          // differs from the screen since the last refresh
 };
 
 } // namespace ui

@@ -4,6 +4,8 @@
 #include "ui/PictureHolder.h"
 
 #include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -104,10 +106,44 @@ TEST_F(PlayfieldImage, DrawingStaysUntilCleared) {
     EXPECT_EQ(field.image().pixel(10, 10), background.pixel(10, 10));
 }
 
+// Clearing puts back only what was drawn; every pixel must be sky again all the same, also where
+// a picture hung over an edge, and past the point where single drawings are no longer tracked.
+TEST_F(PlayfieldImage, ClearAfterManyDrawingsGivesBackExactlyTheBareBackground) {
+    PictureHolder holder;
+    holder.setPicture(pictureWithHole());
+    field.clear();
+    const QImage bare = field.image();
+    for (int count : {1, 31, 400}) {
+        for (int i = 0; i < count; ++i)
+            field.drawPicture(holder.drawable(), (i * 37) % 500 - 16, (i * 53) % 400 - 16);
+        ASSERT_NE(field.image(), bare);
+        field.clear();
+        EXPECT_EQ(field.image(), bare) << count << " pictures";
+    }
+}
+
+// What the screen shows after each refresh is the image, frame after frame.
+TEST_F(PlayfieldImage, ScreenMatchesTheImageAfterEveryRefresh) {
+    PictureHolder holder;
+    holder.setPicture(pictureWithHole());
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    for (int frame = 0; frame < 5; ++frame) {
+        field.clear();
+        for (int i = 0; i < 31; ++i)
+            field.drawPicture(holder.drawable(), (i % 15) * 32, (i * 29 + frame * 40) % 352);
+        field.refresh();
+        // What the window system holds for the window, not a fresh rendering of the widget.
+        const QImage onScreen = field.screen()->grabWindow(field.winId()).toImage();
+        EXPECT_EQ(onScreen.convertToFormat(QImage::Format_RGB32), field.image()) << frame;
+    }
+}
+
 TEST_F(PlayfieldImage, RefreshPaintsAtOnceWithoutWaitingForTheEventLoop) {
     field.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
     const int before = field.paints;
+    field.drawPicture(QImage(32, 32, QImage::Format_ARGB32_Premultiplied), 5, 5);
     field.refresh();
     EXPECT_EQ(field.paints, before + 1);
 }
