@@ -1,5 +1,6 @@
 // The real glim binary on a real X server (Xvfb), driven with xdotool: it starts, Enter presses
-// the focused Continue, frames are logged, and Exit ends it with exit code 0.
+// the focused Continue, frames are logged, and Exit ends it with exit code 0. And the binary
+// without any display.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -130,6 +131,22 @@ TEST_F(XvfbGame, StartsPlaysOnEnterLogsFramesAndExitsWithCodeZero) {
     ASSERT_TRUE(game.waitForFinished(10000));
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.exitCode(), 0);
+}
+
+// Without any display Qt would abort with a core dump; the game says why in one line instead.
+TEST(NoDisplay, WithoutADisplayTheGameSaysSoInOneLineAndExitsWithCodeOne) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.start(QStringLiteral(GLIM_BINARY), {});
+    ASSERT_TRUE(game.waitForFinished(10000));
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 1);
+    const QString message = QString::fromLocal8Bit(game.readAllStandardError());
+    EXPECT_TRUE(message.startsWith("glim: ")) << message.toStdString();
+    EXPECT_EQ(message.count('\n'), 1) << message.toStdString();
 }
 
 } // namespace
