@@ -1,6 +1,7 @@
 // The main window as it stands after its load: every control's container, place, size, caption,
 // colours and visibility, the fonts, the stacking and the keyboard focus.
 #include "Harness.h"
+#include "display/ScreenModule.h"
 #include "ui/HighScorePanel.h"
 #include "ui/PictureHolder.h"
 #include "ui/Playfield.h"
@@ -169,6 +170,15 @@ TEST_F(Form1AtStart, WindowIsBorderlessMaximisedCyanAtTheCornerWithoutTaskbarBut
     EXPECT_EQ(form.pos(), QPoint(0, 0));
     EXPECT_EQ(form.palette().color(QPalette::Window).rgb(), qRgb(0, 255, 255));
     EXPECT_FALSE(form.windowIcon().isNull());
+}
+
+// The load fills the game's display mode before asking for it (here, offscreen, the switch itself
+// is refused and the game stays in the desktop's mode).
+TEST_F(Form1AtStart, LoadPreparesTheGamesDisplayMode) {
+    const display::DevMode& game = display::DisplayModes(0);
+    EXPECT_EQ(game.dmPelsWidth, 640u);
+    EXPECT_EQ(game.dmPelsHeight, 480u);
+    EXPECT_EQ(game.dmBitsPerPel, 16u);
 }
 
 TEST_F(Form1AtStart, StatusShowsTheNewGoalAndScoreZero) {
