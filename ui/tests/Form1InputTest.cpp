@@ -4,9 +4,13 @@
 #include "Harness.h"
 #include "ui/Playfield.h"
 
+#include "ui/HighScorePanel.h"
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -148,6 +152,26 @@ TEST_P(ContinueKey, FocusedContinueIsPressedAfterTheKeysRulePass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ContinueKey, ::testing::Values(Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter));
+
+} // namespace
+} // namespace ui::test
+
+namespace ui::test {
+namespace {
+
+// A name pasted with line breaks must not split its line in the high-score file.
+TEST(NameBox, PastedLineBreaksBecomeBlanks) {
+    ShownForm1 shown;
+    Form1& form = *shown.form;
+    HighScorePanel& panel = *form.controls().Frame1;
+    panel.setPanelVisible(true);
+    QLineEdit* box = panel.Text1(0);
+    box->clear();
+    box->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Ana\r\nMaria\nX"));
+    box->paste();
+    EXPECT_EQ(panel.name(0).toStdString(), "Ana Maria X");
+}
 
 } // namespace
 } // namespace ui::test
