@@ -32,9 +32,9 @@ void BM_RulePass(benchmark::State& state) {
     game::Game g(window, random);
     g.NewGame(); // Hard: ten of each
     for (int i = 1; i <= g.state.ObjectCount; ++i) {
-        // Spread over the columns and heights, none touching the ship in the middle.
-        g.state.ItemX[i] = g.state.HazardAX[i] = g.state.HazardBX[i] = static_cast<std::int16_t>(32 * (i % 7));
-        g.state.ItemY[i] = g.state.HazardAY[i] = g.state.HazardBY[i] = 30.0 * i;
+        // All in the ship's column, so every distance is worked out, but none near enough to touch.
+        g.state.ItemX[i] = g.state.HazardAX[i] = g.state.HazardBX[i] = g.state.ShipX;
+        g.state.ItemY[i] = g.state.HazardAY[i] = g.state.HazardBY[i] = 20.0 * i;
         g.state.ItemSpeed[i] = g.state.HazardASpeed[i] = g.state.HazardBSpeed[i] = 2;
     }
     for (auto _ : state) {

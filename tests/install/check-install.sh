@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# check-install.sh BUILD_DIR PREFIX: `cmake --install` into PREFIX, then every file a desktop needs
+# is there and desktop-file-validate and appstreamcli accept the entry and the metainfo.
+set -euo pipefail
+build=$1
+prefix=$2
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+status=0
+expect() {
+    if [ ! -e "$prefix/$1" ]; then
+        echo "missing after install: $1"
+        status=1
+    fi
+}
+expect bin/glim
+expect share/applications/glim.desktop
+expect share/metainfo/org.glimgame.Glim.metainfo.xml
+expect share/icons/hicolor/32x32/apps/glim.png
+expect share/icons/hicolor/128x128/apps/glim.png
+[ -x "$prefix/bin/glim" ] || { echo "bin/glim is not executable"; status=1; }
+
+desktop-file-validate "$prefix/share/applications/glim.desktop" || status=1
+grep -qx 'Categories=Game;Education;KidsGame;' "$prefix/share/applications/glim.desktop" ||
+    { echo "the entry is not filed under Game and Education"; status=1; }
+appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" || status=1
+grep -q '<screenshot type="default">' "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" ||
+    { echo "the metainfo has no screenshot"; status=1; }
+
+for size in 32 128; do
+    got=$(/usr/bin/python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print(*struct.unpack('>II', d[16:24]))" \
+        "$prefix/share/icons/hicolor/${size}x${size}/apps/glim.png")
+    [ "$got" = "$size $size" ] || { echo "the ${size}x${size} icon is $got"; status=1; }
+done
+[ $status -eq 0 ] && echo "install tree is complete and valid"
+exit $status
