@@ -10,7 +10,9 @@ namespace game {
 
 namespace {
 
-std::string decimal(std::int64_t value) { return std::to_string(value); }
+std::string decimal(std::int64_t value) {
+    return std::to_string(value);
+}
 
 } // namespace
 
@@ -58,16 +60,7 @@ void Game::NewLevel() {
 
 void Game::MakeTarget() {
     GameState& s = state;
-    switch (window_.listIndex(Control::Menu1)) {
-    case 0:
-        s.IconOffset = 0;
-        break;
-    case 1:
-        s.IconOffset = 8;
-        break;
-    default: // "Mixed" keeps the mode the last level left
-        break;
-    }
+    modeFromLevelsList();
     if (s.IconOffset == 0) {
         s.Target = static_cast<std::int16_t>(randomBelow(31) + 10);
         return;
@@ -81,7 +74,23 @@ void Game::MakeTarget() {
     s.TargetWord = s.RemainingWord;
 }
 
-void Game::menu1_Click() { MakeTarget(); }
+// "Digits" and "Letters" fix the mode; "Mixed" leaves it as it stands.
+void Game::modeFromLevelsList() {
+    switch (window_.listIndex(Control::Menu1)) {
+    case 0:
+        state.IconOffset = 0;
+        break;
+    case 1:
+        state.IconOffset = 8;
+        break;
+    default:
+        break;
+    }
+}
+
+void Game::menu1_Click() {
+    MakeTarget();
+}
 
 void Game::menu2_Click() {
     // Any other index leaves the count as it was.
@@ -199,7 +208,9 @@ void Game::endLostGame() {
     window_.showHighScores();
 }
 
-void Game::PlayEffect(std::uint8_t n) { (void)window_.playSound(n); }
+void Game::PlayEffect(std::uint8_t n) {
+    (void)window_.playSound(n);
+}
 
 namespace {
 
@@ -270,17 +281,8 @@ bool Game::catchItem(int i) {
     if (s.Collected != s.Target) {
         return false;
     }
-    s.IconOffset = static_cast<std::uint8_t>(8 - s.IconOffset);
-    switch (window_.listIndex(Control::Menu1)) {
-    case 0:
-        s.IconOffset = 0;
-        break;
-    case 1:
-        s.IconOffset = 8;
-        break;
-    default: // "Mixed" alternates
-        break;
-    }
+    s.IconOffset = static_cast<std::uint8_t>(8 - s.IconOffset); // "Mixed" alternates
+    modeFromLevelsList();
     s.Running = false;
     PlayEffect(1); // delivers pending events: a nested rule pass may run in here
     s.Score += s.Collected;

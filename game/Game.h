@@ -20,7 +20,7 @@ inline constexpr std::int16_t kButtonRight = 2;
 inline constexpr std::chrono::milliseconds kMinFrameTime{19};
 
 class Game {
-public:
+  public:
     Game(WindowOps& window, RandomSource& random) : window_(window), random_(random) {}
 
     GameState state; // owned here, read and written in place by every procedure
@@ -41,12 +41,13 @@ public:
     void Form_keydown(std::int16_t KeyCode, std::int16_t Shift);
     void form_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
 
-private:
+  private:
     void stepItem(int i);
     void stepHazard(std::array<std::int16_t, kSlots>& x, std::array<double, kSlots>& y,
                     std::array<double, kSlots>& speed, int i, int picture);
     bool catchItem(int i);
     void endLostGame();
+    void modeFromLevelsList();
     void waitForFrameEnd();
     int randomBelow(int n); // floor(r * n)
 

@@ -179,26 +179,28 @@ void Form1::focusPlayfield() {
     c_.Picture1->setFocus(Qt::OtherFocusReason);
 }
 
-void Form1::setVisible(game::Control control, bool visible) {
+// The control the game names, or nullptr for the timer, which is no widget.
+QWidget* Form1::control(game::Control control) const {
     switch (control) {
     case game::Control::Command2:
-        c_.Command2->setVisible(visible);
-        break;
+        return c_.Command2;
     case game::Control::Frame1:
-        c_.Frame1->setPanelVisible(visible);
-        break;
+        return c_.Frame1;
     case game::Control::Avion:
-        c_.avion->setVisible(visible);
-        break;
+        return c_.avion;
     case game::Control::Menu1:
-        c_.menu1->setVisible(visible);
-        break;
+        return c_.menu1;
     case game::Control::Menu2:
-        c_.menu2->setVisible(visible);
-        break;
+        return c_.menu2;
     case game::Control::Timer1:
-        break; // a timer is never seen
+        break;
     }
+    return nullptr;
+}
+
+void Form1::setVisible(game::Control control, bool visible) {
+    if (QWidget* widget = this->control(control))
+        widget->setVisible(visible);
 }
 
 void Form1::setIkoniceVisible(int index, bool visible) {
@@ -206,28 +208,12 @@ void Form1::setIkoniceVisible(int index, bool visible) {
 }
 
 void Form1::setEnabled(game::Control control, bool enabled) {
-    switch (control) {
-    case game::Control::Command2:
-        c_.Command2->setEnabled(enabled);
-        break;
-    case game::Control::Frame1:
-        c_.Frame1->setEnabled(enabled);
-        break;
-    case game::Control::Avion:
-        c_.avion->setEnabled(enabled);
-        break;
-    case game::Control::Menu1:
-        c_.menu1->setEnabled(enabled);
-        break;
-    case game::Control::Menu2:
-        c_.menu2->setEnabled(enabled);
-        break;
-    case game::Control::Timer1:
-        if (enabled)
-            timer1_.start();
-        else
-            timer1_.stop();
-        break;
+    if (control != game::Control::Timer1) {
+        this->control(control)->setEnabled(enabled);
+    } else if (enabled) {
+        timer1_.start();
+    } else {
+        timer1_.stop();
     }
 }
 

@@ -107,6 +107,7 @@ class Form1 : public QWidget, public game::WindowOps {
     void applyDesign();     // Form1Layout.cpp: stored places, parents, captions and visibility
     void applyFocusOrder(); // Form1Layout.cpp
     void focusFirstInOrder();
+    QWidget* control(game::Control control) const;
 
     std::unique_ptr<game::ClockRandom> ownRandom_;
     game::Game game_;
