@@ -11,7 +11,7 @@
 namespace {
 
 class BenchPanel : public highscores::Panel {
-public:
+  public:
     QString name(int k) const override { return names_[k]; }
     void setName(int k, const QString& text) override { names_[k] = text.left(20); }
     QString score(int k) const override { return scores_[k]; }
@@ -21,7 +21,7 @@ public:
     void focusName(int) override {}
     void setPanelVisible(bool) override {}
 
-private:
+  private:
     std::array<QString, 5> names_{"Ana", "Bob", "Cid", "Dora", "Ema"};
     std::array<QString, 5> scores_{" 500", " 400", " 300", " 200", " 100"};
 };

@@ -7,7 +7,7 @@
 namespace {
 
 class SilentWindow : public game::WindowOps {
-public:
+  public:
     void clearPlayfield() override {}
     void drawAvion(int x, int y) override { benchmark::DoNotOptimize(x + y); }
     void drawIkonice(int index, int x, int y) override { benchmark::DoNotOptimize(index + x + y); }

@@ -8,14 +8,14 @@
 
 namespace game {
 
-inline constexpr int kSlots = 13;         // family arrays hold indices 0..12; 1..ObjectCount are live
-inline constexpr int kColumns = 15;       // columns 0, 32, ..., 448
-inline constexpr int kCell = 32;          // every picture is drawn 32 x 32; the ship steps one column
-inline constexpr int kShipRow = 320;      // top edge of the ship
-inline constexpr int kRightmostX = 448;   // left edge of the last column
-inline constexpr int kMiddleX = 224;      // where a level puts the ship
+inline constexpr int kSlots = 13;            // family arrays hold indices 0..12; 1..ObjectCount are live
+inline constexpr int kColumns = 15;          // columns 0, 32, ..., 448
+inline constexpr int kCell = 32;             // every picture is drawn 32 x 32; the ship steps one column
+inline constexpr int kShipRow = 320;         // top edge of the ship
+inline constexpr int kRightmostX = 448;      // left edge of the last column
+inline constexpr int kMiddleX = 224;         // where a level puts the ship
 inline constexpr double kRespawnLimit = 352; // an object deeper than this respawns at its next step
-inline constexpr double kParked = 384;    // height that forces a respawn at the next step
+inline constexpr double kParked = 384;       // height that forces a respawn at the next step
 
 // Field order and names follow the game's own description; the Booleans are plain bool.
 struct GameState {

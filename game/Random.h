@@ -8,7 +8,7 @@
 namespace game {
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual void reseedFromClock() = 0;
     virtual double next() = 0; // uniform in [0, 1)
@@ -16,23 +16,23 @@ public:
 
 // A Mersenne Twister; reseedFromClock() seeds it from the system clock.
 class ClockRandom : public RandomSource {
-public:
+  public:
     void reseedFromClock() override;
     double next() override;
     void seed(std::uint64_t value) { engine_.seed(value); }
 
-private:
+  private:
     std::mt19937_64 engine_{0};
 };
 
 // Replays exactly: every reseed starts again from its own seed, the next seed of a sequence.
 class SeededRandom : public RandomSource {
-public:
+  public:
     explicit SeededRandom(std::uint64_t seed) : seed_(seed), engine_(seed) {}
     void reseedFromClock() override { engine_.seed(seed_ + reseeds_++); }
     double next() override;
 
-private:
+  private:
     std::uint64_t seed_;
     std::uint64_t reseeds_ = 0;
     std::mt19937_64 engine_;

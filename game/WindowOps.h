@@ -22,13 +22,13 @@ enum class Control {
 enum class Label { Label5, Cash2 };
 
 class WindowOps {
-public:
+  public:
     virtual ~WindowOps() = default;
 
     // Playfield Picture1. Drawing goes into its persistent image; refresh shows that image now.
-    virtual void clearPlayfield() = 0;                      // back to the bare sky
-    virtual void drawAvion(int x, int y) = 0;               // the ship, 32 x 32, through its mask
-    virtual void drawIkonice(int index, int x, int y) = 0;  // object picture 1..16, 32 x 32, masked
+    virtual void clearPlayfield() = 0;                     // back to the bare sky
+    virtual void drawAvion(int x, int y) = 0;              // the ship, 32 x 32, through its mask
+    virtual void drawIkonice(int index, int x, int y) = 0; // object picture 1..16, 32 x 32, masked
     virtual void refreshPlayfield() = 0;
     virtual void focusPlayfield() = 0;
 

@@ -40,9 +40,10 @@ TEST_P(ShipMove, OnlyArrowsMoveTheShipWithinTheFieldAndTheShipIsAlwaysDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, ShipMove,
                          ::testing::Values(MoveCase{224, 37, 192}, MoveCase{224, 39, 256}, MoveCase{0, 37, 0},
-                                           MoveCase{448, 39, 448}, MoveCase{32, 37, 0}, MoveCase{416, 39, 448},
-                                           MoveCase{224, 0, 224}, MoveCase{224, 65, 224},
-                                           MoveCase{224, 38, 224}, MoveCase{224, 40, 224}));
+                                           MoveCase{448, 39, 448}, MoveCase{32, 37, 0},
+                                           MoveCase{416, 39, 448}, MoveCase{224, 0, 224},
+                                           MoveCase{224, 65, 224}, MoveCase{224, 38, 224},
+                                           MoveCase{224, 40, 224}));
 
 struct ButtonCase {
     std::int16_t button;
@@ -256,7 +257,8 @@ TEST_P(LetterCatch, InOrderAddsThreeOutOfOrderLosesGiftRestarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, LetterCatch,
-                         ::testing::Values(LetterCase{"CAB", 3, "AB", 9, false}, LetterCase{"CAB", 1, "CAB", 6, true},
+                         ::testing::Values(LetterCase{"CAB", 3, "AB", 9, false},
+                                           LetterCase{"CAB", 1, "CAB", 6, true},
                                            LetterCase{"CAB", 0, "BECAB", 0, false},
                                            LetterCase{"BECAB", 2, "ECAB", 3, false},
                                            LetterCase{"BECAB", 5, "BECAB", 0, true}));
@@ -301,9 +303,9 @@ TEST_P(LevelComplete, MixedAlternatesFixedModesStay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LevelComplete,
-                         ::testing::Values(ModeAfterCase{2, 0, 8}, ModeAfterCase{2, 8, 0}, ModeAfterCase{0, 0, 0},
-                                           ModeAfterCase{0, 8, 0}, ModeAfterCase{1, 8, 8},
-                                           ModeAfterCase{1, 0, 8}));
+                         ::testing::Values(ModeAfterCase{2, 0, 8}, ModeAfterCase{2, 8, 0},
+                                           ModeAfterCase{0, 0, 0}, ModeAfterCase{0, 8, 0},
+                                           ModeAfterCase{1, 8, 8}, ModeAfterCase{1, 0, 8}));
 
 TEST(LevelComplete, EndsThePassBeforeLaterHazardsTheMoveAndTheShip) {
     Scene g(0, 0);

@@ -12,12 +12,12 @@
 namespace game::testing {
 
 class FakeWindow : public WindowOps {
-public:
+  public:
     std::vector<std::string> log;
     int menu1 = 2; // "Mixed"
     int menu2 = 1; // "Medium"
     std::int32_t now = 1000;
-    int msPerTickRead = 0;     // how far the clock moves at each read, to model work taking time
+    int msPerTickRead = 0; // how far the clock moves at each read, to model work taking time
     int sleeps = 0;
     std::int64_t sleptMs = 0;
     int eventsDelivered = 0;
@@ -34,7 +34,9 @@ public:
     }
     void refreshPlayfield() override { log.push_back("refresh"); }
     void focusPlayfield() override { log.push_back("focus Picture1"); }
-    void setVisible(Control c, bool v) override { log.push_back(std::string(v ? "show " : "hide ") + name(c)); }
+    void setVisible(Control c, bool v) override {
+        log.push_back(std::string(v ? "show " : "hide ") + name(c));
+    }
     void setIkoniceVisible(int index, bool v) override {
         log.push_back(std::string(v ? "show " : "hide ") + "Ikonice(" + std::to_string(index) + ")");
     }
@@ -99,7 +101,7 @@ public:
         return n;
     }
 
-private:
+  private:
     static std::int32_t ticksAfter(std::int32_t t, int ms) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(t) + static_cast<std::uint32_t>(ms));
     }

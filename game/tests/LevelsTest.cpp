@@ -34,8 +34,8 @@ TEST(NewGame, HidesHoldersPreparesTheLevelThenEnablesBothLists) {
     for (int k = 1; k <= 16; ++k) {
         expected.push_back("hide Ikonice(" + std::to_string(k) + ")");
     }
-    expected.insert(expected.end(), {"clear", "show Command2", "Label5 " + std::to_string(g.s.Target), "Cash2 0",
-                                     "enable menu1", "enable menu2"});
+    expected.insert(expected.end(), {"clear", "show Command2", "Label5 " + std::to_string(g.s.Target),
+                                     "Cash2 0", "enable menu1", "enable menu2"});
     EXPECT_EQ(g.window.log, expected);
 }
 
@@ -160,8 +160,8 @@ TEST_P(Menu2Click, SetsObjectCountFromSkillAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SkillList, Menu2Click,
-                         ::testing::Values(SkillCase{0, 6}, SkillCase{1, 8}, SkillCase{2, 10}, SkillCase{-1, 7},
-                                           SkillCase{3, 7}));
+                         ::testing::Values(SkillCase{0, 6}, SkillCase{1, 8}, SkillCase{2, 10},
+                                           SkillCase{-1, 7}, SkillCase{3, 7}));
 
 TEST(NewLevel, ResetsShipAndProgressButNotScoreOrLists) {
     FakeGame g;
@@ -217,12 +217,12 @@ TEST_P(ShowStatusText, ShowsWhatRemainsAndTheScoreAsPlainDigits) {
     EXPECT_THAT(g.window.log, ElementsAre("Label5 " + c.label5, "Cash2 " + c.cash2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Labels, ShowStatusText,
-    ::testing::Values(StatusCase{0, 27, 9, "XYZ", 0, "18", "0"}, StatusCase{0, 12, 15, "", 7, "-3", "7"},
-                      StatusCase{0, 12, 12, "", 32767 + 40, "0", "32807"},
-                      StatusCase{8, 15, 6, "CDE", 5000000000LL, "CDE", "5000000000"},
-                      StatusCase{8, 15, 15, "", 1, "", "1"}));
+INSTANTIATE_TEST_SUITE_P(Labels, ShowStatusText,
+                         ::testing::Values(StatusCase{0, 27, 9, "XYZ", 0, "18", "0"},
+                                           StatusCase{0, 12, 15, "", 7, "-3", "7"},
+                                           StatusCase{0, 12, 12, "", 32767 + 40, "0", "32807"},
+                                           StatusCase{8, 15, 6, "CDE", 5000000000LL, "CDE", "5000000000"},
+                                           StatusCase{8, 15, 15, "", 1, "", "1"}));
 
 } // namespace
 } // namespace game::testing

@@ -54,9 +54,9 @@ TEST(Continue, ParksEveryLiveObjectAndArmsTheTimerInOrder) {
     g.s.HazardBY[11] = 19;
     g.s.Crashed = true;
     g.game.command2_Click();
-    EXPECT_EQ(g.window.log, (Log{"disable menu1", "disable menu2", "hide Command2", "avion 224,320",
-                                 "focus Picture1", "Label5 " + std::to_string(g.s.Target), "Cash2 0",
-                                 "enable Timer1"}));
+    EXPECT_EQ(g.window.log,
+              (Log{"disable menu1", "disable menu2", "hide Command2", "avion 224,320", "focus Picture1",
+                   "Label5 " + std::to_string(g.s.Target), "Cash2 0", "enable Timer1"}));
     for (int i = 1; i <= 10; ++i) {
         EXPECT_EQ(g.s.ItemY[i], 384);
         EXPECT_EQ(g.s.HazardAY[i], 384);
@@ -86,7 +86,8 @@ TEST(FrameLoop, FirstFrameDrawsShipItemsThenHazardsBAInterleaved) {
     EXPECT_EQ(log[2], "avion 224,320");
     for (int i = 1; i <= 6; ++i) {
         const std::string item = log[2 + i];
-        EXPECT_EQ(item, "ikonice " + std::to_string(g.s.ItemValue[i] + 3) + " " + std::to_string(g.s.ItemX[i]) + ",0");
+        EXPECT_EQ(item, "ikonice " + std::to_string(g.s.ItemValue[i] + 3) + " " +
+                            std::to_string(g.s.ItemX[i]) + ",0");
     }
     for (int i = 1; i <= 6; ++i) {
         EXPECT_EQ(log[8 + 2 * i - 1], "ikonice 2 " + std::to_string(g.s.HazardBX[i]) + ",0");
@@ -203,7 +204,8 @@ TEST(FrameLoop, CrashFoundDuringTheYieldEndsTheGameInTheNextFrameWithoutTheShip)
     const Log expectedHead{"-- yield over", "clear"};
     EXPECT_EQ(Log(after.begin(), after.begin() + 2), expectedHead);
     EXPECT_EQ(std::count_if(after.begin(), after.end(), [](auto& l) { return l.rfind("avion", 0) == 0; }), 0);
-    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](auto& l) { return l.rfind("ikonice", 0) == 0; }), 24);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](auto& l) { return l.rfind("ikonice", 0) == 0; }),
+              24);
     EXPECT_EQ(Log(after.end() - 2, after.end()), (Log{"sound 2", "highscores"}));
     EXPECT_EQ(std::count(after.begin(), after.end(), "refresh"), 0);
 }
@@ -254,7 +256,8 @@ TEST_P(FramePacing, FramesStartAtLeast19msApartAndEachYieldsOnce) {
     for (size_t f = 1; f < starts.size(); ++f) {
         const std::int32_t spacing = ticksBetween(starts[f - 1], starts[f]);
         EXPECT_GE(spacing, 19) << "frame " << f;
-        EXPECT_LE(spacing, std::max(19, GetParam().msPerTickRead) + 2 * GetParam().msPerTickRead) << "frame " << f;
+        EXPECT_LE(spacing, std::max(19, GetParam().msPerTickRead) + 2 * GetParam().msPerTickRead)
+            << "frame " << f;
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 // Checks each picture drawn against the mode and counts what a frame draws; records nothing else.
 class CheckingWindow : public FakeWindow {
-public:
+  public:
     const GameState* state = nullptr;
     int drawnThisFrame = 0;
     std::vector<std::string> faults;
@@ -27,7 +27,8 @@ public:
         ++drawnThisFrame;
         const int first = state->IconOffset + 1;
         if (index < first || index > first + 7) {
-            faults.push_back("picture " + std::to_string(index) + " in mode " + std::to_string(state->IconOffset));
+            faults.push_back("picture " + std::to_string(index) + " in mode " +
+                             std::to_string(state->IconOffset));
         }
         if (x < 0 || x > kRightmostX || x % kCell != 0 || y < 0 || y > 352) {
             faults.push_back("object drawn at " + std::to_string(x) + "," + std::to_string(y));
@@ -247,8 +248,8 @@ TEST(RandomPlay, TenThousandSeededLevelsKeepEveryInvariant) {
         ASSERT_TRUE(window.faults.empty()) << "seed " << seed << " " << window.faults.front();
     }
     // The random play must actually exercise both ends of a level, or the invariants prove little.
-    std::printf("%d games, %d levels played, %d won, %d games lost, %lld frames\n", games, levelsPlayed, levelsWon,
-                lost, totalFrames);
+    std::printf("%d games, %d levels played, %d won, %d games lost, %lld frames\n", games, levelsPlayed,
+                levelsWon, lost, totalFrames);
     EXPECT_GT(levelsWon, kLevels / 100);
     EXPECT_GT(lost, games / 2);
 }

@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QString text =
-        highscores::fromWindows1250(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    const QString text = highscores::fromWindows1250(
+        QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     const highscores::ScoreValue first = highscores::scoreValue(text);
     const highscores::ScoreValue second = highscores::scoreValue(text);
     if (first.tooLarge != second.tooLarge) {
