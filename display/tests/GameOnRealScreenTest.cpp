@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 // Bounds on waiting for the game, the server and the tools: generous, the machine is shared and
 // the sanitizer build is slow. Nothing is expected to take this long.
-inline constexpr auto kAnswerTimeout = 60s;
+inline constexpr auto kAnswerTimeout = 30s;
 // The guardian puts the desktop's mode back this soon after the game process is killed.
 inline constexpr auto kRestoredWithin = 1s;
 // How long the test watches for frames that should no longer come; a running level logs one
