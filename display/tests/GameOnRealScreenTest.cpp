@@ -420,6 +420,7 @@ TEST_F(GameOnRealScreen, killMinusNineOfTheGameBringsBack1024x768WithinASecond) 
         readAt = Clock::now();
     } while (!shows(reading, 1024, 768) && readAt - killedAt < kRestoredWithin);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(readAt - killedAt);
+    RecordProperty("restoredWithinMs", static_cast<int>(took.count()));
     EXPECT_TRUE(shows(reading, 1024, 768))
         << describe(reading) << ", " << took.count() << " ms after the kill";
     // The reading that showed it had come back before this, so the mode was back in time.
