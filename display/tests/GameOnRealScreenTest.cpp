@@ -1,0 +1,466 @@
+// The real glim binary on a real X server whose modes can switch (Xorg with the dummy driver,
+// started here), played with real clicks, key presses and close requests, the screen read back
+// with the real xrandr client: 640 x 480 while the game runs, and 1024 x 768 back on Exit, on a
+// close during play, and after kill -9; a screen without 640 x 480 is left alone.
+#include "display/tests/Subprocess.h"
+#include "display/tests/TopLevelWindows.h"
+#include "display/tests/XorgServer.h"
+#include "display/tests/XrandrQuery.h"
+#include "game/GameState.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace display::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Bounds on waiting for the game, the server and the tools: generous, the machine is shared and
+// the sanitizer build is slow. Nothing is expected to take this long.
+inline constexpr auto kAnswerTimeout = 30s;
+// The guardian puts the desktop's mode back this soon after the game process is killed.
+inline constexpr auto kRestoredWithin = 1s;
+// How long the test watches for frames that should no longer come; a running level logs one
+// every 19 ms or so.
+inline constexpr auto kQuietFor = 2s;
+// Frames that show a level is under way.
+inline constexpr int kFramesSeen = 5;
+// An object falls at most 4 pixels a frame from the top of the playfield and meets the ship only
+// once its top edge is within one cell of the ship row, so no level can end, caught or crashed,
+// within its first 72 frames. An action that the log shows came earlier hit a running level.
+inline constexpr int kFastestFall = 4;
+inline constexpr int kFramesNoLevelCanEndIn = (game::kShipRow - game::kCell) / kFastestFall;
+// Fresh games a test tries when the test itself was too slow to act within those frames.
+inline constexpr int kAttempts = 3;
+
+inline constexpr const char* kXdotool = "/usr/bin/xdotool";
+inline constexpr const char* kTitle = "Glim";
+
+// Centres of the controls on the screen (top-left corner plus half of 113 x 25).
+struct ScreenPoint {
+    int x;
+    int y;
+};
+inline constexpr ScreenPoint kContinue{183 + 56, 183 + 12}; // Command2, in the playfield
+inline constexpr ScreenPoint kExit{512 + 56, 144 + 12};     // Command4
+
+bool shows(const std::optional<XrandrState>& s, int width, int height) {
+    return s && s->screenWidth == width && s->screenHeight == height && s->modeWidth == width &&
+           s->modeHeight == height;
+}
+
+std::string describe(const std::optional<XrandrState>& s) {
+    if (!s)
+        return "xrandr gave no reading";
+    std::ostringstream out;
+    out << "screen " << s->screenWidth << "x" << s->screenHeight << ", " << s->output << " shows "
+        << s->modeName << " (" << s->modeWidth << "x" << s->modeHeight << " at " << s->refresh << ")";
+    return out.str();
+}
+
+std::string describeStatus(int status) {
+    if (WIFEXITED(status))
+        return "exit code " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return "killed by signal " + std::to_string(WTERMSIG(status));
+    return "wait status " + std::to_string(status);
+}
+
+// The live guardians holding a mode of this display: the game's helper process, started in a
+// session of its own at the switch (its arguments: --glim-display-guardian <display> <mode>).
+std::vector<pid_t> guardiansOf(const std::string& displayName) {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator{"/proc"}) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in{entry.path() / "cmdline", std::ios::binary};
+        std::vector<std::string> args;
+        for (std::string arg; std::getline(in, arg, '\0');)
+            args.push_back(arg);
+        if (args.size() >= 3 && args[1] == "--glim-display-guardian" && args[2] == displayName)
+            found.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    return found;
+}
+
+// A folder of the test's own, the game's working directory (it writes "Glim.nrz" there when a
+// game is lost); removed with everything in it.
+class TemporaryFolder {
+  public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "glim-game-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// The game started in its folder with its standard error in a file there, where the glim.frame
+// category writes one line per frame. The shell only sets the folder and the file and then
+// becomes the game, so the child's process id is the game's.
+class GameProcess {
+  public:
+    GameProcess(const std::string& displayName, const std::string& folder)
+        : log_(folder + "/stderr.log"),
+          process_({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" 2>\"$3\"", "glim-in-folder", folder,
+                    GLIM_BINARY, log_},
+                   {{"DISPLAY", displayName},
+                    {"QT_QPA_PLATFORM", "xcb"}, // the suite runs with offscreen; a player's desktop is X
+                    {"SDL_AUDIODRIVER", "dummy"},
+                    {"QT_LOGGING_RULES", "glim.frame.debug=true"},
+                    {"QT_MESSAGE_PATTERN", "%{category} %{message}"}}) {
+        process_.closeInput();
+    }
+
+    bool isStarted() const { return process_.isStarted(); }
+    pid_t pid() const { return process_.pid(); }
+    bool isRunning() { return isStarted() && !wait(0ms); }
+    std::optional<int> wait(std::chrono::milliseconds within) {
+        if (!ended_)
+            ended_ = process_.wait(within);
+        return ended_;
+    }
+
+    int framesLogged() const {
+        std::ifstream in{log_};
+        int frames = 0;
+        for (std::string line; std::getline(in, line);)
+            frames += line.rfind("glim.frame ", 0) == 0;
+        return frames;
+    }
+
+    bool waitForFrames(int atLeast, std::chrono::milliseconds within) {
+        const auto deadline = Clock::now() + within;
+        while (framesLogged() < atLeast) {
+            if (Clock::now() >= deadline || !isRunning())
+                return framesLogged() >= atLeast;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+
+    // The end of what the game wrote on standard error, for failure messages.
+    std::string logTail() const {
+        std::ifstream in{log_};
+        std::ostringstream all;
+        all << in.rdbuf();
+        const std::string text = all.str();
+        return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
+    }
+
+  private:
+    std::string log_;
+    Subprocess process_;
+    std::optional<int> ended_;
+};
+
+class GameOnRealScreen : public ::testing::Test {
+  protected:
+    virtual std::string config() const { return dummyConfig(); }
+
+    void SetUp() override {
+        server_.emplace(XorgServer::start(config()));
+        if (!server_->isRunning())
+            GTEST_SKIP() << server_->failure();
+        ASSERT_TRUE(shows(screen(), 1024, 768)) << "the server starts at 1024x768: " << describe(screen());
+        ASSERT_EQ(access(kXdotool, X_OK), 0) << kXdotool << " is needed (scripts/deps --test installs it)";
+        windows_.emplace(server_->displayName());
+        ASSERT_TRUE(windows_->isOpen());
+    }
+
+    void TearDown() override {
+        game_.reset(); // before the server goes, and with it any guardian's work
+        folder_.reset();
+    }
+
+    std::string displayName() const { return server_->displayName(); }
+    std::optional<XrandrState> screen() const { return queryXrandr(displayName()); }
+
+    // Polls xrandr until the screen shows width x height or the time is up; the last reading.
+    std::optional<XrandrState> waitForScreen(int width, int height, std::chrono::milliseconds within) const {
+        const auto deadline = Clock::now() + within;
+        for (;;) {
+            auto s = screen();
+            if (shows(s, width, height) || Clock::now() >= deadline)
+                return s;
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    GameProcess& startGame() {
+        game_.reset();
+        folder_.emplace();
+        game_.emplace(displayName(), folder_->path());
+        return *game_;
+    }
+
+    // The main window once it is shown at the screen's corner with the keyboard focus, which is
+    // when the launcher has done its part and the game waits for Continue.
+    std::optional<WindowId> waitForMainWindow() {
+        const auto deadline = Clock::now() + kAnswerTimeout;
+        while (Clock::now() < deadline && game_->isRunning()) {
+            if (const auto window = windows_->mappedAt(kTitle, 0, 0); window && windows_->hasFocus(*window))
+                return window;
+            std::this_thread::sleep_for(20ms);
+        }
+        return std::nullopt;
+    }
+
+    bool waitForNoGuardian() const {
+        const auto deadline = Clock::now() + kAnswerTimeout;
+        while (!guardiansOf(displayName()).empty()) {
+            if (Clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+
+    bool waitUntilUnmapped(WindowId window) {
+        const auto deadline = Clock::now() + kAnswerTimeout;
+        while (windows_->isMapped(window)) {
+            if (Clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+
+    // Runs xdotool on the server; true when it exited with 0.
+    bool xdotool(const std::vector<std::string>& arguments) const {
+        std::vector<std::string> argv{kXdotool};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        Subprocess tool{argv, {{"DISPLAY", displayName()}}};
+        if (!tool.isStarted())
+            return false;
+        tool.closeInput();
+        tool.readAll(kAnswerTimeout);
+        const auto status = tool.wait(kAnswerTimeout);
+        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    }
+    bool clickAt(ScreenPoint at) const {
+        return xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"});
+    }
+
+    std::optional<XorgServer> server_;
+    std::optional<TopLevelWindows> windows_;
+    std::optional<TemporaryFolder> folder_;
+    std::optional<GameProcess> game_;
+};
+
+TEST_F(GameOnRealScreen, theScreenIs640x480AndFilledByTheMainWindowWhileTheGameRuns) {
+    GameProcess& game = startGame();
+    ASSERT_TRUE(game.isStarted());
+    const auto window = waitForMainWindow();
+    ASSERT_TRUE(window) << "the main window did not show; the game said:\n" << game.logTail();
+
+    const auto waiting = waitForScreen(640, 480, kAnswerTimeout);
+    EXPECT_TRUE(shows(waiting, 640, 480)) << describe(waiting);
+    const auto place = windows_->place(*window);
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->width, 640);
+    EXPECT_EQ(place->height, 480);
+    EXPECT_EQ(guardiansOf(displayName()).size(), 1u) << "one guardian holds the desktop's mode";
+
+    // Playing keeps the game's mode.
+    ASSERT_TRUE(clickAt(kContinue));
+    ASSERT_TRUE(game.waitForFrames(kFramesSeen, kAnswerTimeout)) << game.logTail();
+    const auto playing = screen();
+    EXPECT_TRUE(shows(playing, 640, 480)) << describe(playing);
+}
+
+// Exit ends the program through the launcher; during a level the main window refuses the close
+// first, and the program ends all the same. With the guardian stopped beforehand, only the game's
+// own close handling can put the mode back.
+struct ExitCase {
+    const char* name;
+    bool levelRunning;
+    bool guardianStopped;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ExitCase kExitCases[] = {
+    {"beforeAnyLevel", false, false},
+    {"whileALevelRuns", true, false},
+    {"beforeAnyLevelWithoutTheGuardian", false, true},
+    {"whileALevelRunsWithoutTheGuardian", true, true},
+};
+
+class ExitOnRealScreen : public GameOnRealScreen, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitOnRealScreen, exitBringsBack1024x768AndEndsWithCodeZero) {
+    const bool levelRunning = GetParam().levelRunning;
+    const bool guardianStopped = GetParam().guardianStopped;
+    for (int attempt = 1;; ++attempt) {
+        GameProcess& game = startGame();
+        ASSERT_TRUE(game.isStarted());
+        ASSERT_TRUE(waitForMainWindow()) << game.logTail();
+        ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
+        if (levelRunning) {
+            ASSERT_TRUE(clickAt(kContinue));
+            ASSERT_TRUE(game.waitForFrames(kFramesSeen, kAnswerTimeout)) << game.logTail();
+        }
+
+        if (guardianStopped) {
+            const auto guardians = guardiansOf(displayName());
+            ASSERT_EQ(guardians.size(), 1u);
+            ASSERT_EQ(kill(guardians.front(), SIGKILL), 0);
+            ASSERT_TRUE(waitForNoGuardian());
+        }
+
+        ASSERT_TRUE(clickAt(kExit));
+        const auto status = game.wait(kAnswerTimeout);
+        ASSERT_TRUE(status) << "Exit did not end the game";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+        // The game put the mode back itself before it ended: no waiting for it.
+        const auto after = screen();
+        EXPECT_TRUE(shows(after, 1024, 768)) << describe(after);
+        EXPECT_NEAR(after ? after->refresh : 0, 60.0, 0.01) << describe(after);
+
+        if (!levelRunning)
+            EXPECT_EQ(game.framesLogged(), 0) << game.logTail();
+        if (!levelRunning || game.framesLogged() < kFramesNoLevelCanEndIn)
+            break;
+        ASSERT_LT(attempt, kAttempts) << "the level may have ended before Exit in every attempt";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exit, ExitOnRealScreen, ::testing::ValuesIn(kExitCases),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
+
+TEST_F(GameOnRealScreen, aCloseRequestDuringPlayBringsBack1024x768AndStopsTheLevelButTheWindowStays) {
+    for (int attempt = 1;; ++attempt) {
+        GameProcess& game = startGame();
+        ASSERT_TRUE(game.isStarted());
+        const auto window = waitForMainWindow();
+        ASSERT_TRUE(window) << game.logTail();
+        ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
+
+        // Enter presses Continue, which has the focus.
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+        ASSERT_TRUE(game.waitForFrames(kFramesSeen, kAnswerTimeout)) << game.logTail();
+
+        ASSERT_TRUE(windows_->sendCloseRequest(*window));
+        const auto closed = waitForScreen(1024, 768, kAnswerTimeout);
+        EXPECT_TRUE(shows(closed, 1024, 768)) << describe(closed);
+        EXPECT_NEAR(closed ? closed->refresh : 0, 60.0, 0.01) << describe(closed);
+
+        // The mode comes back inside the close request, after the level was stopped: from here on
+        // no frame may follow.
+        const int framesAtClose = game.framesLogged();
+        std::this_thread::sleep_for(kQuietFor);
+        const int framesLater = game.framesLogged();
+        const bool mapped = windows_->isMapped(*window);
+        if (!mapped && framesAtClose >= kFramesNoLevelCanEndIn) {
+            // The level may have ended on its own before the close came; a close with no level
+            // running is granted. Not what this test is about: try a fresh game.
+            ASSERT_LT(attempt, kAttempts) << "the level may have ended before the close in every attempt";
+            continue;
+        }
+
+        EXPECT_TRUE(game.isRunning()) << "a close of the main window alone does not end the program";
+        EXPECT_TRUE(mapped) << "the close during play is refused: the main window stays";
+        EXPECT_EQ(framesLater, framesAtClose) << "frames went on after the close";
+        const auto later = screen();
+        EXPECT_TRUE(shows(later, 1024, 768)) << describe(later);
+
+        // No level runs now, so a second close is granted: the main window goes and the launcher
+        // keeps the program running, still at the desktop's mode.
+        ASSERT_TRUE(windows_->sendCloseRequest(*window));
+        EXPECT_TRUE(waitUntilUnmapped(*window));
+        EXPECT_TRUE(game.isRunning());
+        EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+        EXPECT_TRUE(waitForNoGuardian()) << "a clean restore leaves no guardian behind";
+        break;
+    }
+}
+
+TEST_F(GameOnRealScreen, killMinusNineOfTheGameBringsBack1024x768WithinASecond) {
+    GameProcess& game = startGame();
+    ASSERT_TRUE(game.isStarted());
+    ASSERT_TRUE(waitForMainWindow()) << game.logTail();
+    ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
+    ASSERT_TRUE(clickAt(kContinue));
+    ASSERT_TRUE(game.waitForFrames(kFramesSeen, kAnswerTimeout)) << game.logTail();
+
+    // Only the game's process: the guardian it started must live on to do its work.
+    const auto killedAt = Clock::now();
+    ASSERT_EQ(kill(game.pid(), SIGKILL), 0);
+    std::optional<XrandrState> reading;
+    auto readAt = killedAt;
+    do {
+        reading = screen();
+        readAt = Clock::now();
+    } while (!shows(reading, 1024, 768) && readAt - killedAt < kRestoredWithin);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(readAt - killedAt);
+    RecordProperty("restoredWithinMs", static_cast<int>(took.count()));
+    EXPECT_TRUE(shows(reading, 1024, 768))
+        << describe(reading) << ", " << took.count() << " ms after the kill";
+    // The reading that showed it had come back before this, so the mode was back in time.
+    EXPECT_LE(took, kRestoredWithin) << describe(reading);
+    EXPECT_NEAR(reading ? reading->refresh : 0, 60.0, 0.01) << describe(reading);
+
+    const auto status = game.wait(kAnswerTimeout);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << describeStatus(*status);
+}
+
+class GameOnScreenWithout640x480 : public GameOnRealScreen {
+  protected:
+    std::string config() const override { return dummyConfigWithout640x480(); }
+};
+
+TEST_F(GameOnScreenWithout640x480, theModeIsLeftAloneAndContinueStartsTheLevel) {
+    GameProcess& game = startGame();
+    ASSERT_TRUE(game.isStarted());
+    // The switch is made in the main window's load, before it is shown.
+    ASSERT_TRUE(waitForMainWindow()) << game.logTail();
+    const auto shown = screen();
+    EXPECT_TRUE(shows(shown, 1024, 768)) << describe(shown);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->modeName, "1024x768");
+
+    // The layout keeps the top-left 640 x 480, so Continue is where it always is.
+    ASSERT_TRUE(clickAt(kContinue));
+    EXPECT_TRUE(game.waitForFrames(kFramesSeen, kAnswerTimeout)) << "no frames; the game said:\n"
+                                                                 << game.logTail();
+    const auto playing = screen();
+    EXPECT_TRUE(shows(playing, 1024, 768)) << describe(playing);
+    EXPECT_EQ(playing ? playing->modeName : "", "1024x768");
+
+    ASSERT_TRUE(clickAt(kExit));
+    const auto status = game.wait(kAnswerTimeout);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+    EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+}
+
+} // namespace
+} // namespace display::testing
