@@ -27,7 +27,7 @@ void PrintTo(const LostGameCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-// Scores the game cannot reach while nobody steers; entry 4 and 5 are worth 0 like a final score
+// Scores the game cannot reach while nobody steers; entries 4 and 5 are worth 0 like a final score
 // of 0, which takes the rank of the first equal entry and pushes it down.
 const QByteArray kSeeded = QByteArrayLiteral("\x8A\xE1rka\r\n 9000\r\n" // Šárka, Windows-1250
                                              "Maximilian Rosenkranz-Berg\r\n 8000\r\n" // 26 characters
@@ -40,13 +40,13 @@ const QByteArray kOutOfReach = QByteArrayLiteral("Ann\r\n 90000\r\nBen\r\n 80000
                                                  "an eleventh line\r\n");
 
 const LostGameCase kLostGames[] = {
-    {"NoFile", QByteArray(), kDesigned, "Ada Lovelace",
+    {"NoFileGetsTheDesignedFile", QByteArray(), kDesigned, "Ada Lovelace",
      QByteArrayLiteral("Ada Lovelace\r\n %N\r\n \r\n 0\r\n \r\n 0\r\n \r\n 0\r\n \r\n 0\r\n")},
-    {"SeededTable", kSeeded, kSeeded, "Bo",
+    {"SeededTableEqualEntryMovesDown", kSeeded, kSeeded, "Bo",
      QByteArrayLiteral("\x8A\xE1rka\r\n 9000\r\nMaximilian Rosenkran\r\n 8000\r\nOde\r\n 7000\r\n"
                        "Bo\r\n %N\r\nPia\r\n 0\r\n")},
     // Nothing enters and every box is disabled, so the typing goes nowhere; OK writes the ten lines.
-    {"ScoreBelowAllFive", kOutOfReach, kOutOfReach, "Zed",
+    {"ScoreBelowAllFiveLeavesTheTable", kOutOfReach, kOutOfReach, "Zed",
      QByteArrayLiteral(
          "Ann\r\n 90000\r\nBen\r\n 80000\r\nCid\r\n 70000\r\nDot\r\n 60000\r\nEve\r\n 50000\r\n")},
 };
