@@ -140,14 +140,14 @@ void RealGame::startGame(const QStringList& environment) {
 
 void RealGame::playUntilLost() {
     click(kContinueCentre);
-    qsizetype frames = log_.count("glim.frame");
+    qsizetype frames = framesLogged();
     auto lastFrame = Clock::now();
     for (const auto giveUp = Clock::now() + kLostWithin; Clock::now() < giveUp;) {
         drainLog();
         ASSERT_EQ(game_.state(), QProcess::Running) << "the game ended during play";
         if (panelShown())
             return;
-        if (const qsizetype now = log_.count("glim.frame"); now != frames) {
+        if (const qsizetype now = framesLogged(); now != frames) {
             frames = now;
             lastFrame = Clock::now();
         } else if (Clock::now() - lastFrame > kFramesStalled) {

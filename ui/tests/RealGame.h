@@ -63,6 +63,8 @@ class RealGame : public ::testing::Test {
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
     int levelsContinued() const { return levelsContinued_; }
+    // Frames the game has logged so far.
+    qsizetype framesLogged() const { return log_.count("glim.frame"); }
 
   private:
     void drainLog();

@@ -87,6 +87,11 @@ TEST_P(RealLostGame, LostGameShowsTheTableFromTheFileAndOkSavesTheTypedNameAtIts
     if (c.afterOk.contains("%N") && levelsContinued() == 0)
         EXPECT_EQ(match.captured(1), QStringLiteral("0")) << "no level was won, so the score is 0";
 
+    // The new game plays when Continue is pressed.
+    const qsizetype framesBefore = framesLogged();
+    click(kContinueCentre);
+    EXPECT_TRUE(waitUntil([&] { return framesLogged() > framesBefore + 20; }, 60s)) << "no new game after OK";
+
     ASSERT_NO_FATAL_FAILURE(exitGame());
     EXPECT_EQ(highScoreFile(), saved) << "the file is written only by OK and by a loss that finds none";
 }
