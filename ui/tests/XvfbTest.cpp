@@ -1,60 +1,21 @@
 // The real glim binary on a real X server (Xvfb), driven with xdotool: it starts, Enter presses
 // the focused Continue, frames are logged, and Exit ends it with exit code 0. And the binary
 // without any display.
+#include "ui/tests/RealGame.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <chrono>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class XServer {
-  public:
-    bool start() {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            number_ = 200 + (getpid() + attempt * 7) % 300;
-            if (QFile::exists(socket()))
-                continue;
-            process_.start(QStringLiteral("Xvfb"),
-                           {display(), "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-            if (!process_.waitForStarted(5000))
-                return false;
-            for (auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
-                if (QFile::exists(socket()))
-                    return true;
-                if (process_.state() == QProcess::NotRunning)
-                    break;
-                QThread::msleep(20);
-            }
-            process_.kill();
-            process_.waitForFinished();
-        }
-        return false;
-    }
-    ~XServer() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            if (!process_.waitForFinished(3000))
-                process_.kill();
-            process_.waitForFinished();
-        }
-    }
-    QString display() const { return QStringLiteral(":%1").arg(number_); }
-
-  private:
-    QString socket() const { return QStringLiteral("/tmp/.X11-unix/X%1").arg(number_); }
-    QProcess process_;
-    int number_ = 0;
-};
+using ui::test::XServer; // the one that makes sure the display it got is its own
 
 class XvfbGame : public ::testing::Test {
   protected:

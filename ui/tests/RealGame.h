@@ -1,0 +1,81 @@
+// The real glim binary on an X server of its own (Xvfb), seen through the server's screen and driven
+// with xdotool the way a player drives it: clicks, typed names, a level left to run until it is lost.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+struct _XDisplay; // Xlib's Display, kept out of the tests that include this
+
+namespace ui::test {
+
+// An Xvfb of 640 x 480 x 24 on a display number that no one else holds.
+class XServer {
+  public:
+    ~XServer();
+    bool start();
+    QString display() const { return QStringLiteral(":%1").arg(number_); }
+
+  private:
+    bool ownsDisplay() const;
+    QProcess process_;
+    int number_ = 0;
+};
+
+// Places on the 640 x 480 screen: the playfield is at (7, 7), Continue and the panel inside it.
+inline constexpr QPoint kContinueCentre{239, 195}; // Command2 at (176, 176) in the playfield
+inline constexpr QPoint kOkCentre{195, 283};       // Command1 at (88, 208) in the panel at (32, 56)
+inline constexpr QPoint kExitCentre{568, 156};     // Command4 at (512, 144), 113 x 25
+
+class RealGame : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The game's working directory, where it keeps "Glim.nrz".
+    QString filePath(const QString& name) const { return folder_.filePath(name); }
+    QByteArray highScoreFile() const;
+
+    // Starts build/glim in the working directory with these additions to its environment and waits
+    // for its main window.
+    void startGame(const QStringList& environment = {});
+    // Presses Continue and lets the ship sit until the game is lost; a level won by chance is
+    // continued. Fails the test when no loss comes within a generous limit.
+    void playUntilLost();
+    // Clicks Exit and expects the program to end with exit code 0.
+    void exitGame();
+
+    QString xdotool(const QStringList& arguments);
+    void click(QPoint at);
+    QImage screen() const;
+    bool panelShown() const;
+    // Polls until done() holds or the limit passes, reading the game's log meanwhile.
+    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+    int levelsContinued() const { return levelsContinued_; }
+    // Frames the game has logged so far.
+    qsizetype framesLogged() const { return log_.count("glim.frame"); }
+
+  private:
+    void drainLog();
+
+    XServer server_;
+    QProcessEnvironment env_;
+    _XDisplay* x_ = nullptr; // the test's own connection, for looking at the screen
+    QTemporaryDir folder_;
+    QProcess game_;
+    QByteArray log_;
+    int levelsContinued_ = 0;
+};
+
+} // namespace ui::test
