@@ -243,7 +243,10 @@ void exitWhilePlaying(bool throughLauncherClose) {
     launcher.Form_Load();
     launcher.show();
     Form1& form = *launcher.form1();
-    QTest::qWaitFor([&] { return form.isVisible(); });
+    if (!QTest::qWaitFor([&] { return form.isVisible(); })) {
+        std::fprintf(stderr, "the main window never showed\n");
+        std::_Exit(4); // any code but 0 fails the test that watches this process
+    }
     Pilot pilot(form, Pilot::Aim::Idle);
     pilot.onFrame = [&](int frame) {
         if (frame == 10) {
@@ -255,8 +258,8 @@ void exitWhilePlaying(bool throughLauncherClose) {
         }
     };
     clickOn(form.controls().Command2);
-    QTest::qWaitFor([&] { return !form.game().state.Running; }, 60000);
-    std::_Exit(3); // the frame loop went on after the end of the program
+    const bool levelOver = QTest::qWaitFor([&] { return !form.game().state.Running; }, 60000);
+    std::_Exit(levelOver ? 3 : 5); // the frame loop returned, or went on, after the end of the program
 }
 
 TEST(Form1Exit, ExitDuringPlayEndsTheProgramWithCodeZero) {
@@ -275,7 +278,8 @@ TEST(Form1Exit, ExitBetweenLevelsEndsTheProgramWithCodeZero) {
             Form2 launcher;
             launcher.Form_Load();
             launcher.show();
-            QTest::qWaitFor([&] { return launcher.form1()->isVisible(); });
+            if (!QTest::qWaitFor([&] { return launcher.form1()->isVisible(); }))
+                std::_Exit(4); // the main window never showed
             std::fprintf(stderr, "pressing Exit between levels\n");
             clickOn(launcher.form1()->controls().Command4);
             std::_Exit(3); // still running after Exit
