@@ -43,6 +43,7 @@ HighScorePanel::HighScorePanel(QWidget* parent) : QFrame(parent) {
         // The two last score labels are narrower; all of them reach past the panel's right edge,
         // which cuts them.
         label3_[k] = new QLabel(this);
+        label3_[k]->setTextFormat(Qt::PlainText); // a line from the file is text, never markup
         place(label3_[k], QStringLiteral("Label3(%1)").arg(k), {336, y, k < 3 ? 153 : 97, 17});
         setColours(label3_[k], kPanelGreen, {});
     }
@@ -64,7 +65,7 @@ void HighScorePanel::restoreDesign() {
         text1_[k]->setText(QStringLiteral(" "));
         text1_[k]->setEnabled(true);
         setNameColor(k, qRgb(0, 0, 255));
-        label3_[k]->setText(QStringLiteral(" 0"));
+        setScore(k, QStringLiteral(" 0"));
     }
     setVisible(false);
 }
@@ -78,11 +79,12 @@ void HighScorePanel::setName(int k, const QString& text) {
 }
 
 QString HighScorePanel::score(int k) const {
-    return label3_.at(k)->text();
+    return scores_.at(k);
 }
 
 void HighScorePanel::setScore(int k, const QString& text) {
-    label3_.at(k)->setText(text);
+    scores_.at(k) = text;
+    label3_.at(k)->setText(text.left(kShownScoreLength));
 }
 
 void HighScorePanel::setNameEnabled(int k, bool enabled) {

@@ -19,6 +19,9 @@ class HighScorePanel : public QFrame, public highscores::Panel {
     Q_OBJECT
   public:
     static constexpr int kEntries = 5;
+    // More than a score label's width ever shows. Laying out a line of megabytes would hold the
+    // game for minutes.
+    static constexpr int kShownScoreLength = 64;
 
     explicit HighScorePanel(QWidget* parent = nullptr);
 
@@ -44,6 +47,9 @@ class HighScorePanel : public QFrame, public highscores::Panel {
     std::array<QLabel*, kEntries> label2_{};
     std::array<QLineEdit*, kEntries> text1_{};
     std::array<QLabel*, kEntries> label3_{};
+    // Label3(k)'s caption as the table holds it, which may be a whole line of any length from the
+    // file; the label itself shows only its start (it cuts the text at its edge anyway).
+    std::array<QString, kEntries> scores_{};
     QPushButton* command1_ = nullptr;
 };
 
