@@ -57,20 +57,6 @@ struct ScreenPoint {
 inline constexpr ScreenPoint kContinue{183 + 56, 183 + 12}; // Command2, in the playfield
 inline constexpr ScreenPoint kExit{512 + 56, 144 + 12};     // Command4
 
-bool shows(const std::optional<XrandrState>& s, int width, int height) {
-    return s && s->screenWidth == width && s->screenHeight == height && s->modeWidth == width &&
-           s->modeHeight == height;
-}
-
-std::string describe(const std::optional<XrandrState>& s) {
-    if (!s)
-        return "xrandr gave no reading";
-    std::ostringstream out;
-    out << "screen " << s->screenWidth << "x" << s->screenHeight << ", " << s->output << " shows "
-        << s->modeName << " (" << s->modeWidth << "x" << s->modeHeight << " at " << s->refresh << ")";
-    return out.str();
-}
-
 std::string describeStatus(int status) {
     if (WIFEXITED(status))
         return "exit code " + std::to_string(WEXITSTATUS(status));
@@ -81,22 +67,6 @@ std::string describeStatus(int status) {
 
 // The live guardians holding a mode of this display: the game's helper process, started in a
 // session of its own at the switch (its arguments: --glim-display-guardian <display> <mode>).
-std::vector<pid_t> guardiansOf(const std::string& displayName) {
-    std::vector<pid_t> found;
-    for (const auto& entry : std::filesystem::directory_iterator{"/proc"}) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::ifstream in{entry.path() / "cmdline", std::ios::binary};
-        std::vector<std::string> args;
-        for (std::string arg; std::getline(in, arg, '\0');)
-            args.push_back(arg);
-        if (args.size() >= 3 && args[1] == "--glim-display-guardian" && args[2] == displayName)
-            found.push_back(static_cast<pid_t>(std::stoi(name)));
-    }
-    return found;
-}
-
 // A folder of the test's own, the game's working directory (it writes "Glim.nrz" there when a
 // game is lost); removed with everything in it.
 class TemporaryFolder {

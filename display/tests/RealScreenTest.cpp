@@ -52,31 +52,6 @@ bool readLoad(Game& game) {
 }
 
 // Guardians (live, not zombies) holding a mode of this display.
-std::vector<int> guardiansOf(const std::string& displayName) {
-    std::vector<int> found;
-    DIR* proc = opendir("/proc");
-    if (!proc)
-        return found;
-    while (dirent* entry = readdir(proc)) {
-        const int pid = std::atoi(entry->d_name);
-        if (pid <= 0)
-            continue;
-        std::ifstream in{"/proc/" + std::string{entry->d_name} + "/cmdline", std::ios::binary};
-        std::vector<std::string> args;
-        for (std::string arg; std::getline(in, arg, '\0');)
-            args.push_back(arg);
-        if (args.size() >= 3 && args[1] == "--glim-display-guardian" && args[2] == displayName)
-            found.push_back(pid);
-    }
-    closedir(proc);
-    return found;
-}
-
-bool shows(const std::optional<XrandrState>& s, int width, int height) {
-    return s && s->screenWidth == width && s->screenHeight == height && s->modeWidth == width &&
-           s->modeHeight == height;
-}
-
 class RealScreen : public ::testing::Test {
   protected:
     virtual std::string config() const { return dummyConfig(); }
@@ -124,15 +99,6 @@ class RealScreen : public ::testing::Test {
 
     std::optional<XorgServer> server_;
 };
-
-std::string describe(const std::optional<XrandrState>& s) {
-    if (!s)
-        return "xrandr gave no reading";
-    std::ostringstream out;
-    out << "screen " << s->screenWidth << "x" << s->screenHeight << ", " << s->output << " shows "
-        << s->modeName << " (" << s->modeWidth << "x" << s->modeHeight << " at " << s->refresh << ")";
-    return out.str();
-}
 
 TEST_F(RealScreen, gameModeShowsWhileTheGameRunsAndACloseRequestBringsTheDesktopBack) {
     Game game = startGame();

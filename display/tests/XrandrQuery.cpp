@@ -4,6 +4,9 @@
 #include "display/tests/Subprocess.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -94,6 +97,40 @@ bool runXrandr(const std::string& displayName, const std::vector<std::string>& a
     child.readAll(kXrandrTimeout);
     const auto status = child.wait(kXrandrTimeout);
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+bool shows(const std::optional<XrandrState>& s, int width, int height) {
+    return s && s->screenWidth == width && s->screenHeight == height && s->modeWidth == width &&
+           s->modeHeight == height;
+}
+
+std::string describe(const std::optional<XrandrState>& s) {
+    if (!s)
+        return "xrandr gave no reading";
+    std::ostringstream out;
+    out << "screen " << s->screenWidth << "x" << s->screenHeight << ", " << s->output << " shows "
+        << s->modeName << " (" << s->modeWidth << "x" << s->modeHeight << " at " << s->refresh << ")";
+    return out.str();
+}
+
+std::vector<int> guardiansOf(const std::string& displayName) {
+    std::vector<int> found;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return found;
+    while (dirent* entry = readdir(proc)) {
+        const int pid = std::atoi(entry->d_name);
+        if (pid <= 0)
+            continue;
+        std::ifstream in{"/proc/" + std::string{entry->d_name} + "/cmdline", std::ios::binary};
+        std::vector<std::string> args;
+        for (std::string arg; std::getline(in, arg, '\0');)
+            args.push_back(arg);
+        if (args.size() >= 3 && args[1] == "--glim-display-guardian" && args[2] == displayName)
+            found.push_back(pid);
+    }
+    closedir(proc);
+    return found;
 }
 
 } // namespace display::testing

@@ -27,4 +27,13 @@ std::optional<XrandrState> queryXrandr(const std::string& displayName);
 // Runs /usr/bin/xrandr with the arguments on the display; true when it exited with 0.
 bool runXrandr(const std::string& displayName, const std::vector<std::string>& arguments);
 
+// Whether the screen and its output's mode are both width x height.
+bool shows(const std::optional<XrandrState>& state, int width, int height);
+
+// One line for a failure message.
+std::string describe(const std::optional<XrandrState>& state);
+
+// The guardian processes the game started for this display, found by their command lines.
+std::vector<int> guardiansOf(const std::string& displayName);
+
 } // namespace display::testing
