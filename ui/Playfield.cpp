@@ -30,21 +30,36 @@ void Playfield::setBackground(const QImage& picture) {
 
 // Only what was drawn since the last clear needs the sky back; a frame draws 31 small pictures on
 // a large playfield, so putting back those rectangles costs a fraction of copying the whole sky.
+QPainter& Playfield::canvas() {
+    if (!painter_.isActive())
+        painter_.begin(&image_);
+    return painter_;
+}
+
+void Playfield::finishDrawing() const {
+    if (painter_.isActive())
+        painter_.end();
+}
+
 void Playfield::clear() {
     const bool resized = image_.size() != size();
-    if (resized)
+    if (resized) {
+        finishDrawing();
         image_ = QImage(size(), QImage::Format_RGB32);
+    }
     if (image_.isNull())
         return;
     if (resized || wholeDirty_) {
-        if (background_.width() < image_.width() || background_.height() < image_.height())
+        if (background_.width() < image_.width() || background_.height() < image_.height()) {
+            finishDrawing();
             image_.fill(kNoPicture);
-        QPainter painter(&image_);
+        }
+        QPainter& painter = canvas();
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(0, 0), background_);
         changed_ = QRegion(image_.rect());
     } else {
-        QPainter painter(&image_);
+        QPainter& painter = canvas();
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& r : drawn_) {
             if (!background_.rect().contains(r))
@@ -63,7 +78,8 @@ void Playfield::drawPicture(const QImage& picture, int x, int y) {
     const QRect area = QRect(QPoint(x, y), picture.size()) & image_.rect();
     if (area.isEmpty())
         return;
-    QPainter painter(&image_);
+    QPainter& painter = canvas();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(QPoint(x, y), picture);
     changed_ += area;
     // Between levels every key press draws the ship without a clear; past a point the whole
@@ -79,10 +95,12 @@ void Playfield::refresh() {
     if (changed_.isEmpty())
         return;
     const QRegion changed = std::exchange(changed_, QRegion());
+    finishDrawing();
     repaint(changed);
 }
 
 void Playfield::paintEvent(QPaintEvent* event) {
+    finishDrawing();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // Qt's raster engine hands a copy of more than about a hundred rows to its thread pool, and

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QRegion>
 #include <QWidget>
 #include <vector>
@@ -27,7 +28,10 @@ class Playfield : public QWidget {
     // changed since the last refresh need painting).
     void refresh();
 
-    const QImage& image() const { return image_; }
+    const QImage& image() const {
+        finishDrawing();
+        return image_;
+    }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,8 +40,14 @@ class Playfield : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    // One painter serves every clear and picture of a frame: beginning a painter costs more than
+    // drawing a 32 x 32 picture. It is ended before anything reads or replaces the image.
+    QPainter& canvas();
+    void finishDrawing() const;
+
     QImage background_;
     QImage image_;
+    mutable QPainter painter_; // on image_, active between the first drawing and the next read
     std::vector<QRect> drawn_; // drawn on image_ since the last clear
     bool wholeDirty_ = true;   // the next clear puts back the whole background
     QRegion changed_;          // differs from the screen since the last refresh
