@@ -13,6 +13,15 @@ namespace {
 const QColor kNoPicture{135, 190, 235};
 inline constexpr int kPaintBand = 64;           // rows
 inline constexpr std::size_t kMaxTracked = 256; // drawn rectangles remembered until a clear
+
+// The union of the rectangles, halves first: adding them one by one to a growing region costs
+// time in the square of their number, and a frame has some sixty.
+QRegion united(const QRect* first, std::size_t count) {
+    if (count == 1)
+        return QRegion(*first);
+    const std::size_t half = count / 2;
+    return united(first, half) + united(first + half, count - half);
+}
 } // namespace
 
 Playfield::Playfield(QWidget* parent) : QWidget(parent) {
@@ -57,7 +66,8 @@ void Playfield::clear() {
         QPainter& painter = canvas();
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(0, 0), background_);
-        changed_ = QRegion(image_.rect());
+        changed_.assign(1, image_.rect());
+        refreshSoon();
     } else {
         QPainter& painter = canvas();
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -65,7 +75,8 @@ void Playfield::clear() {
             if (!background_.rect().contains(r))
                 painter.fillRect(r, kNoPicture);
             painter.drawImage(r.topLeft(), background_, r);
-            changed_ += r;
+            changed_.push_back(r);
+            refreshSoon();
         }
     }
     drawn_.clear();
@@ -81,7 +92,8 @@ void Playfield::drawPicture(const QImage& picture, int x, int y) {
     QPainter& painter = canvas();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(QPoint(x, y), picture);
-    changed_ += area;
+    changed_.push_back(area);
+    refreshSoon();
     // Between levels every key press draws the ship without a clear; past a point the whole
     // playfield is simply put back at the next clear.
     if (!wholeDirty_ && drawn_.size() < kMaxTracked)
@@ -90,11 +102,26 @@ void Playfield::drawPicture(const QImage& picture, int x, int y) {
         wholeDirty_ = true;
 }
 
+// Posted once until it runs; within a frame the loop's own refresh has done the work by then.
+void Playfield::refreshSoon() {
+    if (refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshQueued_ = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
 // Repaints what changed since the last refresh; the rest of the screen shows the image already.
 void Playfield::refresh() {
-    if (changed_.isEmpty())
+    if (changed_.empty())
         return;
-    const QRegion changed = std::exchange(changed_, QRegion());
+    const QRegion changed = united(changed_.data(), changed_.size());
+    changed_.clear();
     finishDrawing();
     repaint(changed);
 }

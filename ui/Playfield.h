@@ -25,7 +25,8 @@ class Playfield : public QWidget {
     // what lies below visible. The picture is expected premultiplied (PictureHolder prepares it).
     void drawPicture(const QImage& picture, int x, int y);
     // Shows the image on screen now, not at the next turn of the event loop (only the parts that
-    // changed since the last refresh need painting).
+    // changed since the last refresh need painting). Drawing that no refresh follows, such as the
+    // ship drawn by a key press between levels, shows at the next turn of the event loop.
     void refresh();
 
     const QImage& image() const {
@@ -44,13 +45,16 @@ class Playfield : public QWidget {
     // drawing a 32 x 32 picture. It is ended before anything reads or replaces the image.
     QPainter& canvas();
     void finishDrawing() const;
+    void refreshSoon();
 
     QImage background_;
     QImage image_;
     mutable QPainter painter_; // on image_, active between the first drawing and the next read
     std::vector<QRect> drawn_; // drawn on image_ since the last clear
     bool wholeDirty_ = true;   // the next clear puts back the whole background
-    QRegion changed_;          // differs from the screen since the last refresh
+    // What differs from the screen since the last refresh; united into one region only then.
+    std::vector<QRect> changed_;
+    bool refreshQueued_ = false;
 };
 
 } // namespace ui

@@ -139,6 +139,21 @@ TEST_F(PlayfieldImage, ScreenMatchesTheImageAfterEveryRefresh) {
     }
 }
 
+// Between levels a key press draws the ship and nothing refreshes: it shows all the same.
+TEST_F(PlayfieldImage, DrawingWithoutRefreshShowsAtTheNextTurnOfTheEventLoop) {
+    PictureHolder holder;
+    holder.setPicture(pictureWithHole());
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    field.refresh();
+    for (int press = 0; press < 3; ++press) {
+        field.drawPicture(holder.drawable(), 224 - 32 * press, 320);
+        QCoreApplication::processEvents();
+        const QImage onScreen = field.screen()->grabWindow(field.winId()).toImage();
+        EXPECT_EQ(onScreen.convertToFormat(QImage::Format_RGB32), field.image()) << press;
+    }
+}
+
 TEST_F(PlayfieldImage, RefreshPaintsAtOnceWithoutWaitingForTheEventLoop) {
     field.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
