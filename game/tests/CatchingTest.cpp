@@ -97,14 +97,10 @@ TEST_P(HitWindow, TouchesOnlyWithinOneCellOfTheShipRowInTheSameColumn) {
         g.placeItem(2, c.column, c.drawnY, 4, speed);
         break;
     case Family::HazardA:
-        g.s.HazardAX[2] = static_cast<std::int16_t>(c.column);
-        g.s.HazardAY[2] = c.drawnY + speed;
-        g.s.HazardASpeed[2] = speed;
+        g.placeHazardA(2, c.column, c.drawnY, speed);
         break;
     case Family::HazardB:
-        g.s.HazardBX[2] = static_cast<std::int16_t>(c.column);
-        g.s.HazardBY[2] = c.drawnY + speed;
-        g.s.HazardBSpeed[2] = speed;
+        g.placeHazardB(2, c.column, c.drawnY, speed);
         break;
     }
     g.game.Form_keydown(0, 0);
@@ -130,9 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RulePass, TestsTheShipWhereItStoodBeforeThePress) {
     Scene g;
-    g.s.HazardAX[1] = 192;
-    g.s.HazardAY[1] = 322;
-    g.s.HazardASpeed[1] = 2;
+    g.placeHazardA(1, 192, 320, 2);
     g.game.Form_keydown(37, 0); // moves onto the hazard's column: no hit yet
     EXPECT_FALSE(g.s.Crashed);
     EXPECT_EQ(g.s.ShipX, 192);
@@ -142,9 +136,7 @@ TEST(RulePass, TestsTheShipWhereItStoodBeforeThePress) {
 
 TEST(RulePass, HazardHitStopsTheMoveButStillDrawsTheShip) {
     Scene g;
-    g.s.HazardBX[3] = 224;
-    g.s.HazardBY[3] = 321;
-    g.s.HazardBSpeed[3] = 1;
+    g.placeHazardB(3, 224, 320);
     g.game.Form_keydown(39, 0);
     EXPECT_TRUE(g.s.Crashed);
     EXPECT_EQ(g.s.ShipX, 224);
@@ -154,12 +146,8 @@ TEST(RulePass, HazardHitStopsTheMoveButStillDrawsTheShip) {
 TEST(RulePass, OnlyLiveSlotsAreTested) {
     Scene g;
     g.s.ObjectCount = 6;
-    g.s.HazardAX[7] = 224; // a slot above the count keeps its value but is not live
-    g.s.HazardAY[7] = 321;
-    g.s.HazardASpeed[7] = 1;
-    g.s.HazardAX[0] = 224;
-    g.s.HazardAY[0] = 321;
-    g.s.HazardASpeed[0] = 1;
+    g.placeHazardA(7, 224, 320); // a slot above the count keeps its value but is not live
+    g.placeHazardA(0, 224, 320);
     g.game.Form_keydown(0, 0);
     EXPECT_FALSE(g.s.Crashed);
 }
@@ -217,9 +205,7 @@ TEST(DigitCatch, ZeroAfterAnEarlierHitIsNotParked) {
     Scene g;
     g.s.Target = 20;
     g.s.Collected = 7;
-    g.s.HazardAX[1] = 224;
-    g.s.HazardAY[1] = 321;
-    g.s.HazardASpeed[1] = 1;
+    g.placeHazardA(1, 224, 320);
     g.placeItem(2, 224, 330, 0);
     const double before = g.s.ItemY[2];
     g.game.Form_keydown(0, 0);
@@ -312,12 +298,8 @@ TEST(LevelComplete, EndsThePassBeforeLaterHazardsTheMoveAndTheShip) {
     g.s.Target = 12;
     g.s.Collected = 10;
     g.placeItem(2, 224, 320, 2);
-    g.s.HazardAX[2] = 224; // same index, tested after the item
-    g.s.HazardAY[2] = 321;
-    g.s.HazardASpeed[2] = 1;
-    g.s.HazardBX[5] = 224; // a higher index
-    g.s.HazardBY[5] = 321;
-    g.s.HazardBSpeed[5] = 1;
+    g.placeHazardA(2, 224, 320); // same index, tested after the item
+    g.placeHazardB(5, 224, 320); // a higher index
     g.game.Form_keydown(39, 0);
     EXPECT_FALSE(g.s.Crashed);
     EXPECT_EQ(g.s.ShipX, 224) << "NewLevel's column, not moved by the press";
@@ -335,9 +317,7 @@ TEST(LevelComplete, CatchAfterAHazardHitStillCompletesTheLevel) {
     Scene g(0, 2);
     g.s.Target = 12;
     g.s.Collected = 10;
-    g.s.HazardAX[1] = 224;
-    g.s.HazardAY[1] = 321;
-    g.s.HazardASpeed[1] = 1;
+    g.placeHazardA(1, 224, 320);
     g.placeItem(2, 224, 320, 2);
     g.game.Form_keydown(0, 0);
     EXPECT_TRUE(g.s.Crashed) << "stays until the next Continue";

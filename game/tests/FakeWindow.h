@@ -150,6 +150,17 @@ struct FakeGame {
         s.ItemSpeed[i] = speed;
         s.ItemValue[i] = static_cast<std::uint8_t>(value);
     }
+    // Puts hazard A (or B) member i where the next rule pass sees its drawn top edge at drawnY.
+    void placeHazardA(int i, int x, double drawnY, double speed = 1) {
+        s.HazardAX[i] = static_cast<std::int16_t>(x);
+        s.HazardAY[i] = drawnY + speed;
+        s.HazardASpeed[i] = speed;
+    }
+    void placeHazardB(int i, int x, double drawnY, double speed = 1) {
+        s.HazardBX[i] = static_cast<std::int16_t>(x);
+        s.HazardBY[i] = drawnY + speed;
+        s.HazardBSpeed[i] = speed;
+    }
     // Moves every live object far from the ship row, so nothing is caught or hit by accident.
     void parkAllAway() {
         for (int i = 1; i <= s.ObjectCount; ++i) {

@@ -122,8 +122,8 @@ class RespawnLimit : public ::testing::TestWithParam<RespawnCase> {};
 TEST_P(RespawnLimit, OnlyHeightsAbove352Respawn) {
     Armed g(11);
     g.parkAllAway();
-    g.s.HazardAX[1] = 0; // away from the ship's column
-    g.s.HazardAY[1] = GetParam().height;
+    g.s.HazardAX[1] = 0;                 // away from the ship's column
+    g.s.HazardAY[1] = GetParam().height; // the stored height, which the respawn test reads
     g.s.HazardASpeed[1] = 1;
     g.playFrames(1);
     if (GetParam().respawns) {
@@ -167,9 +167,7 @@ TEST(FrameLoop, LevelCompletedInTheRulePassEndsTheLoopBeforeAnyObjectIsDrawn) {
 TEST(FrameLoop, CrashInTheRulePassDrawsTheFrameThenEndsWithoutRefresh) {
     Armed g(19, 0);
     g.parkAllAway();
-    g.s.HazardBX[2] = 224;
-    g.s.HazardBY[2] = 330;
-    g.s.HazardBSpeed[2] = 2;
+    g.placeHazardB(2, 224, 328, 2);
     bool runningWhenSoundStarts = true;
     g.window.onPlaySound = [&](int) { runningWhenSoundStarts = g.s.Running; };
     g.play([](int) { FAIL() << "no yield in the losing frame"; });
@@ -190,9 +188,7 @@ TEST(FrameLoop, CrashFoundDuringTheYieldEndsTheGameInTheNextFrameWithoutTheShip)
     g.play([&](int frame) {
         if (frame == 1) {
             g.parkAllAway();
-            g.s.HazardAX[4] = 192;
-            g.s.HazardAY[4] = 322;
-            g.s.HazardASpeed[4] = 2;
+            g.placeHazardA(4, 192, 320, 2);
             g.game.Form_keydown(37, 0); // moves onto its column
             g.game.Form_keydown(65, 0); // any key: a rule pass that finds the hit
             ASSERT_TRUE(g.s.Crashed);
