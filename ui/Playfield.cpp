@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace ui {
@@ -22,6 +23,39 @@ QRegion united(const QRect* first, std::size_t count) {
     const std::size_t half = count / 2;
     return united(first, half) + united(first + half, count - half);
 }
+
+QRect transposed(const QRect& r) {
+    return QRect(r.y(), r.x(), r.height(), r.width());
+}
+
+// Rectangles of the same column that overlap or touch become their bounding rectangle, which is
+// exactly their union.
+void mergeColumnRuns(std::vector<QRect>& rects) {
+    std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
+        return std::tuple(a.left(), a.width(), a.top()) < std::tuple(b.left(), b.width(), b.top());
+    });
+    std::size_t kept = 0;
+    for (const QRect& r : rects) {
+        QRect* last = kept > 0 ? &rects[kept - 1] : nullptr;
+        if (last && last->left() == r.left() && last->width() == r.width() && r.top() <= last->bottom() + 1)
+            last->setBottom(std::max(last->bottom(), r.bottom()));
+        else
+            rects[kept++] = r;
+    }
+    rects.resize(kept);
+}
+
+// An object that moved by a few pixels leaves two overlapping rectangles, a falling one in its
+// column and the ship in its row. A region makes three bands of such a pair; one rectangle instead
+// means fewer pieces to paint and to send to the X server.
+void mergeMoves(std::vector<QRect>& rects) {
+    mergeColumnRuns(rects);
+    for (QRect& r : rects)
+        r = transposed(r);
+    mergeColumnRuns(rects);
+    for (QRect& r : rects)
+        r = transposed(r);
+}
 } // namespace
 
 Playfield::Playfield(QWidget* parent) : QWidget(parent) {
@@ -29,6 +63,9 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoMousePropagation);
     setFocusPolicy(Qt::StrongFocus);
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(0);
+    connect(&refreshTimer_, &QTimer::timeout, this, &Playfield::refresh);
 }
 
 void Playfield::setBackground(const QImage& picture) {
@@ -102,32 +139,26 @@ void Playfield::drawPicture(const QImage& picture, int x, int y) {
         wholeDirty_ = true;
 }
 
-// Posted once until it runs; within a frame the loop's own refresh has done the work by then.
+// Within a frame the loop's own refresh comes first and stops the timer.
 void Playfield::refreshSoon() {
-    if (refreshQueued_)
-        return;
-    refreshQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshQueued_ = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
+    if (!refreshTimer_.isActive())
+        refreshTimer_.start();
 }
 
 // Repaints what changed since the last refresh; the rest of the screen shows the image already.
 void Playfield::refresh() {
     if (changed_.empty())
         return;
+    refreshTimer_.stop();
+    mergeMoves(changed_);
     const QRegion changed = united(changed_.data(), changed_.size());
     changed_.clear();
-    finishDrawing();
     repaint(changed);
 }
 
+// The drawing painter stays active on image_: reading the image meanwhile is safe, and beginning a
+// painter again every frame costs more than the frame's pictures.
 void Playfield::paintEvent(QPaintEvent* event) {
-    finishDrawing();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // Qt's raster engine hands a copy of more than about a hundred rows to its thread pool, and

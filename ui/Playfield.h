@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <vector>
 
@@ -42,7 +43,7 @@ class Playfield : public QWidget {
 
   private:
     // One painter serves every clear and picture of a frame: beginning a painter costs more than
-    // drawing a 32 x 32 picture. It is ended before anything reads or replaces the image.
+    // drawing a 32 x 32 picture. It is ended before the image is handed out or replaced.
     QPainter& canvas();
     void finishDrawing() const;
     void refreshSoon();
@@ -54,7 +55,7 @@ class Playfield : public QWidget {
     bool wholeDirty_ = true;   // the next clear puts back the whole background
     // What differs from the screen since the last refresh; united into one region only then.
     std::vector<QRect> changed_;
-    bool refreshQueued_ = false;
+    QTimer refreshTimer_; // the refresh at the next turn of the event loop
 };
 
 } // namespace ui

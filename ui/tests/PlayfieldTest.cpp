@@ -122,20 +122,29 @@ TEST_F(PlayfieldImage, ClearAfterManyDrawingsGivesBackExactlyTheBareBackground) 
     }
 }
 
-// What the screen shows after each refresh is the image, frame after frame.
+// What the screen shows after each refresh is the image, frame after frame, whether the pictures
+// moved by a few pixels (their old and new places overlap), just touch their old place, or jump.
 TEST_F(PlayfieldImage, ScreenMatchesTheImageAfterEveryRefresh) {
+    const struct {
+        int dx, dy;
+    } steps[] = {{0, 3}, {0, 8}, {0, 31}, {0, 32}, {0, 40}, {32, 0}, {-20, 0}, {5, 5}};
     PictureHolder holder;
     holder.setPicture(pictureWithHole());
     field.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
-    for (int frame = 0; frame < 5; ++frame) {
-        field.clear();
-        for (int i = 0; i < 31; ++i)
-            field.drawPicture(holder.drawable(), (i % 15) * 32, (i * 29 + frame * 40) % 352);
-        field.refresh();
-        // What the window system holds for the window, not a fresh rendering of the widget.
-        const QImage onScreen = field.screen()->grabWindow(field.winId()).toImage();
-        EXPECT_EQ(onScreen.convertToFormat(QImage::Format_RGB32), field.image()) << frame;
+    for (const auto& step : steps) {
+        for (int frame = 0; frame < 4; ++frame) {
+            field.clear();
+            // Columns of 32 and a few closer ones; some pictures run off the bottom and right edges.
+            for (int i = 0; i < 31; ++i)
+                field.drawPicture(holder.drawable(), ((i % 16) * 32 + i / 16 * 7 + frame * step.dx) % 487,
+                                  ((i * 29) % 360 + frame * step.dy) % 372);
+            field.refresh();
+            // What the window system holds for the window, not a fresh rendering of the widget.
+            const QImage onScreen = field.screen()->grabWindow(field.winId()).toImage();
+            ASSERT_EQ(onScreen.convertToFormat(QImage::Format_RGB32), field.image())
+                << "step " << step.dx << "," << step.dy << " frame " << frame;
+        }
     }
 }
 
