@@ -16,9 +16,11 @@ namespace sound {
 namespace {
 
 inline constexpr int kChannel = 0; // the program's one sound
-inline constexpr int kRate = 44100;
-inline constexpr int kChannels = 2;
-inline constexpr int kBufferSamples = 1024;    // about 23 ms: a cut-off is heard within a frame or two
+// The game's sounds are mono and 22 kHz at most: mixing for more would only wake the sound thread
+// more often and move four times the data, with nothing more to hear.
+inline constexpr int kRate = 22050;
+inline constexpr int kChannels = 1;
+inline constexpr int kBufferSamples = 1024;    // about 46 ms: a cut-off is heard within three frames
 inline constexpr std::size_t kRiffHeader = 12; // "RIFF", length, "WAVE"
 inline constexpr auto kPollInterval = std::chrono::milliseconds(2);
 inline constexpr std::size_t kDecodedKept = 8; // the game has two sounds

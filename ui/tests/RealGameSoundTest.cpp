@@ -12,10 +12,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What the sound layer asks of the device (sound/SoundLayer.cpp): 44.1 kHz, two channels, signed
+// What the sound layer asks of the device (sound/SoundLayer.cpp): 22 050 Hz, one channel, signed
 // 16-bit samples; the disk driver takes that format as it is and writes it raw, in real time.
-inline constexpr int kRate = 44100;
-inline constexpr int kChannels = 2;
+inline constexpr int kRate = 22050;
+inline constexpr int kChannels = 1;
 inline constexpr double kBytesPerSecond = kRate * kChannels * 2.0;
 
 // Resampling from the files' rates to the device's barely moves where a sound starts and ends or
@@ -61,7 +61,7 @@ TEST_F(RealGame, LostGamePlaysTheCrashSoundOnceIntoTheDiskCapture) {
     ASSERT_NO_FATAL_FAILURE(exitGame());
 
     const auto heard = readCapture16(capture, kRate, kChannels);
-    ASSERT_TRUE(heard) << "not a two-channel capture of one mono sound";
+    ASSERT_TRUE(heard) << "not a capture of one mono sound";
     const auto found = bursts(*heard);
     ASSERT_FALSE(found.empty()) << "the capture is silent";
 
