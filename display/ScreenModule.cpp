@@ -92,13 +92,6 @@ bool ApplyMode(std::int32_t index) {
     return result == DISP_CHANGE_SUCCESSFUL;
 }
 
-#if defined(_WIN32)
-// Windows puts no guardian in place: there is nothing to re-execute for.
-int guardianMainIfAsked(int, char**) {
-    return -1;
-}
-#endif
-
 const DevMode& DisplayModes(int index) {
     if (index < 0 || index >= static_cast<int>(modes.size()))
         throw std::out_of_range("DisplayModes: index must be 0 or 1");

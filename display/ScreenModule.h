@@ -11,11 +11,8 @@
 // a guardian process is started that holds the recorded desktop mode and puts it back as soon as
 // the game is gone without having restored it (a crash, SIGKILL, SIGTERM, Ctrl+C or a hang-up of
 // the terminal, an exit that skipped the close); a successful ApplyMode(1) releases it. The
-// guardian is this same program re-executed through /proc/self/exe with a hidden first argument
-// (see Guardian.h), so the game's main() must begin with
-//     if (const int status = display::guardianMainIfAsked(argc, argv); status != -1)
-//         return status;
-// before Qt or anything else is touched. Windows needs no guardian and has none.
+// guardian is the small program glim-display-guardian in the game's own folder (see Guardian.h).
+// Windows needs no guardian and has none.
 #pragma once
 
 #include "display/DevMode.h"
@@ -53,9 +50,5 @@ bool ApplyMode(std::int32_t index);
 // The two records, read-only: 0 the game's mode, 1 the desktop's. Throws std::out_of_range for
 // any other index.
 const DevMode& DisplayModes(int index);
-
-// When argv[1] is the guardian's hidden argument, runs the guardian to its end and returns its
-// exit status; otherwise returns -1 at once and touches nothing.
-int guardianMainIfAsked(int argc, char** argv);
 
 } // namespace display

@@ -9,10 +9,6 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    // The display module's guardian, which puts the desktop's mode back should the game end
-    // without doing so, is this program started again: it must not touch Qt at all.
-    if (const int status = display::guardianMainIfAsked(argc, argv); status != -1)
-        return status;
     if (const auto problem = ui::displayProblem(ui::DisplayEnvironment::current())) {
         std::fprintf(stderr, "glim: %s\n", problem->c_str());
         return 1;

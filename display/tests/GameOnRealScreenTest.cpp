@@ -13,10 +13,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -94,15 +98,14 @@ class TemporaryFolder {
 // becomes the game, so the child's process id is the game's.
 class GameProcess {
   public:
-    GameProcess(const std::string& displayName, const std::string& folder, const std::string& argument = {})
+    // `environment` adds to and overrides the game's usual environment; `argument`, one word for
+    // the game's command line, or none.
+    GameProcess(const std::string& displayName, const std::string& folder,
+                const std::map<std::string, std::string>& environment = {}, const std::string& argument = {})
         : log_(folder + "/stderr.log"),
           process_({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" $4 2>\"$3\"", "glim-in-folder", folder,
                     GLIM_BINARY, log_, argument},
-                   {{"DISPLAY", displayName},
-                    {"QT_QPA_PLATFORM", "xcb"}, // the suite runs with offscreen; a player's desktop is X
-                    {"SDL_AUDIODRIVER", "dummy"},
-                    {"QT_LOGGING_RULES", "glim.frame.debug=true"},
-                    {"QT_MESSAGE_PATTERN", "%{category} %{message}"}}) {
+                   withDefaults(displayName, environment)) {
         process_.closeInput();
     }
 
@@ -143,6 +146,17 @@ class GameProcess {
     }
 
   private:
+    static std::map<std::string, std::string> withDefaults(const std::string& displayName,
+                                                           std::map<std::string, std::string> environment) {
+        environment.try_emplace("DISPLAY", displayName);
+        environment.try_emplace("QT_QPA_PLATFORM",
+                                "xcb"); // the suite runs offscreen; a player's desktop is X
+        environment.try_emplace("SDL_AUDIODRIVER", "dummy");
+        environment.try_emplace("QT_LOGGING_RULES", "glim.frame.debug=true");
+        environment.try_emplace("QT_MESSAGE_PATTERN", "%{category} %{message}");
+        return environment;
+    }
+
     std::string log_;
     Subprocess process_;
     std::optional<int> ended_;
@@ -181,11 +195,11 @@ class GameOnRealScreen : public ::testing::Test {
         }
     }
 
-    // argument: one word for the game's command line, or none.
-    GameProcess& startGame(const std::string& argument = {}) {
+    GameProcess& startGame(const std::map<std::string, std::string>& environment = {},
+                           const std::string& argument = {}) {
         game_.reset();
         folder_.emplace();
-        game_.emplace(displayName(), folder_->path(), argument);
+        game_.emplace(displayName(), folder_->path(), environment, argument);
         return *game_;
     }
 
@@ -404,6 +418,118 @@ TEST_F(GameOnRealScreen, killMinusNineOfTheGameBringsBack1024x768WithinASecond) 
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << describeStatus(*status);
 }
 
+// SDL's disk driver writing into a FIFO that the test opens and then stops reading: the sound
+// thread blocks in its write, as it does on a sound server that stopped taking samples.
+class StalledSoundDevice {
+  public:
+    explicit StalledSoundDevice(const std::string& folder) : path_(folder + "/sound.fifo") {
+        if (mkfifo(path_.c_str(), 0600) == 0)
+            fd_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    ~StalledSoundDevice() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    StalledSoundDevice(const StalledSoundDevice&) = delete;
+    StalledSoundDevice& operator=(const StalledSoundDevice&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    std::map<std::string, std::string> environment() const {
+        return {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", path_}};
+    }
+
+    // Reads until the game's device has written something, then reads no more and waits until the
+    // FIFO stays as full as it is: from then on the game's sound thread is stuck in a write.
+    bool stallOnceWritten(std::chrono::milliseconds within) {
+        const auto deadline = Clock::now() + within;
+        char buffer[4096];
+        while (read(fd_, buffer, sizeof buffer) <= 0) {
+            if (Clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        // At the device's 44 100 bytes a second, half a second without a change is a writer that
+        // no longer gets through.
+        for (int before = -1; Clock::now() < deadline; std::this_thread::sleep_for(500ms)) {
+            const int now = unread();
+            if (now > 0 && now == before)
+                return true;
+            before = now;
+        }
+        return false;
+    }
+
+  private:
+    int unread() const {
+        int bytes = 0;
+        return ioctl(fd_, FIONREAD, &bytes) == 0 ? bytes : -1;
+    }
+
+    std::string path_;
+    int fd_ = -1;
+};
+
+// Every way out of the program while the sound device is stalled: Exit, and the launcher's close
+// box (its window menu sends the same close request); during a level too.
+struct StalledExitCase {
+    const char* name;
+    bool levelRunning;
+    bool closeTheLauncher;
+};
+
+void PrintTo(const StalledExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const StalledExitCase kStalledExitCases[] = {
+    {"exitBeforeAnyLevel", false, false},
+    {"exitWhileALevelRuns", true, false},
+    {"launcherClosedBeforeAnyLevel", false, true},
+    {"launcherClosedWhileALevelRuns", true, true},
+};
+
+// Ending the program never waits for the sound device, and never leaves it before the mode is back.
+inline constexpr auto kEndsWithin = 2s;
+// The launcher's place once it has been shown (far outside any screen).
+inline constexpr int kLauncherPlace = -6667;
+
+class StalledSoundOnRealScreen : public GameOnRealScreen,
+                                 public ::testing::WithParamInterface<StalledExitCase> {};
+
+TEST_P(StalledSoundOnRealScreen, endingTheGameTakesAtMostTwoSecondsWithTheDesktopModeBack) {
+    TemporaryFolder fifoFolder;
+    StalledSoundDevice device{fifoFolder.path()};
+    ASSERT_TRUE(device.isOpen());
+    GameProcess& game = startGame(device.environment());
+    ASSERT_TRUE(game.isStarted());
+    ASSERT_TRUE(waitForMainWindow()) << game.logTail();
+    ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
+    ASSERT_TRUE(device.stallOnceWritten(kAnswerTimeout)) << "the sound device never wrote, or never stalled";
+    if (GetParam().levelRunning) {
+        ASSERT_TRUE(clickAt(kContinue));
+        ASSERT_TRUE(game.waitForFrames(kFramesSeen, kAnswerTimeout)) << game.logTail();
+    }
+
+    if (GetParam().closeTheLauncher) {
+        const auto launcher = windows_->mappedAt(kTitle, kLauncherPlace, kLauncherPlace);
+        ASSERT_TRUE(launcher) << "no launcher at its place out of sight";
+        ASSERT_TRUE(windows_->sendCloseRequest(*launcher));
+    } else {
+        ASSERT_TRUE(clickAt(kExit));
+    }
+    const auto status = game.wait(kEndsWithin);
+    ASSERT_TRUE(status) << "the game still runs " << kEndsWithin.count() << " s after it was asked to end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+    // The game put the mode back itself before it ended.
+    const auto after = screen();
+    EXPECT_TRUE(shows(after, 1024, 768)) << describe(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exit, StalledSoundOnRealScreen, ::testing::ValuesIn(kStalledExitCases),
+                         [](const ::testing::TestParamInfo<StalledExitCase>& info) {
+                             return info.param.name;
+                         });
+
 // Where the display is not switched the window fills the 1024 x 768 desktop and the scene, which
 // fits only once, keeps its middle: a screen without 640 x 480, and one whose switch the player
 // turned off.
@@ -430,7 +556,7 @@ class UnswitchedScreen : public GameOnRealScreen, public ::testing::WithParamInt
 };
 
 TEST_P(UnswitchedScreen, theModeIsLeftAloneAndTheCentredSceneStartsTheLevel) {
-    GameProcess& game = startGame(GetParam().argument);
+    GameProcess& game = startGame({}, GetParam().argument);
     ASSERT_TRUE(game.isStarted());
     // The switch is made in the main window's load, before it is shown.
     const auto window = waitForMainWindow();

@@ -28,9 +28,7 @@ void load() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (const int status = display::guardianMainIfAsked(argc, argv); status != -1)
-        return status;
+int main() {
     display::usePlatform("xcb");
     load();
     for (std::string command; std::getline(std::cin, command);) {
