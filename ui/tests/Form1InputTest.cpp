@@ -103,7 +103,7 @@ TEST_P(ArrowWithFocusOn, RightArrowMovesTheShipWhateverControlHasTheFocus) {
 INSTANTIATE_TEST_SUITE_P(Controls, ArrowWithFocusOn,
                          ::testing::Values("Command2", "Picture1", "Command3", "Command4", "menu1", "menu2"));
 
-// An item waiting in the ship's column at catching height: a rule pass catches it.
+// An item waiting in the ship's column at catching height: a rule pass during a level catches it.
 void placeCatchableItem(game::GameState& s, int value) {
     s.IconOffset = 0;
     s.Target = 30;
@@ -122,6 +122,7 @@ TEST_P(AnyKey, KeyPressRunsARulePassThatCatches) {
     form.controls().Picture1->setFocus(); // no button to press with Space or Enter
     game::GameState& s = form.game().state;
     placeCatchableItem(s, 4);
+    s.Running = true; // as inside a level's yield
     pressKey(form, GetParam());
     EXPECT_EQ(s.Collected, 4);
     EXPECT_EQ(s.ItemY[1], game::kParked);
@@ -133,11 +134,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, AnyKey,
                                            Qt::Key_Escape, Qt::Key_F5, Qt::Key_Up, Qt::Key_Percent,
                                            Qt::Key_Shift));
 
-// Space or Enter on the focused Continue starts the level, and the rule pass of the key press
-// comes first: it still catches the item that Continue would otherwise park.
+// Space or Enter on the focused Continue starts the level. The key's rule pass comes first and,
+// with no level running yet, leaves the last level's item alone: Continue parks it.
 class ContinueKey : public ::testing::TestWithParam<Qt::Key> {};
 
-TEST_P(ContinueKey, FocusedContinueIsPressedAfterTheKeysRulePass) {
+TEST_P(ContinueKey, FocusedContinueIsPressedAndTheKeyCatchesNothingBeforeIt) {
     ShownForm1 shown;
     Form1& form = *shown.form;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -145,7 +146,8 @@ TEST_P(ContinueKey, FocusedContinueIsPressedAfterTheKeysRulePass) {
     game::GameState& s = form.game().state;
     placeCatchableItem(s, 3);
     pressKey(form, GetParam());
-    EXPECT_EQ(s.Collected, 3);
+    EXPECT_EQ(s.Collected, 0);
+    EXPECT_EQ(s.ItemY[1], game::kParked);
     EXPECT_TRUE(s.Running);
     EXPECT_FALSE(form.controls().Command2->isVisible());
     EXPECT_TRUE(form.isTimer1Enabled());
