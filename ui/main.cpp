@@ -3,6 +3,7 @@
 #include "display/ScreenModule.h"
 #include "ui/DisplayCheck.h"
 #include "ui/Fonts.h"
+#include "ui/Look.h"
 #include "ui/Form2.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     // Only the launcher ends the program; hiding the main window does not.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::installFontSubstitutes();
+    ui::useGameStyle();
     display::usePlatform(QGuiApplication::platformName().toStdString());
 
     ui::Form2 launcher;
