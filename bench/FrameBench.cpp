@@ -2,8 +2,8 @@
 // another is asked for): clear, the ship, 30 objects, refresh.
 #include "game/Random.h"
 #include "ui/Fonts.h"
-#include "ui/Look.h"
 #include "ui/Form1.h"
+#include "ui/Look.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 #include "ui/Look.h"
 
 #include <QLabel>
-#include <QPalette>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 namespace ui {

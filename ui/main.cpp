@@ -3,8 +3,8 @@
 #include "display/ScreenModule.h"
 #include "ui/DisplayCheck.h"
 #include "ui/Fonts.h"
-#include "ui/Look.h"
 #include "ui/Form2.h"
+#include "ui/Look.h"
 
 #include <QApplication>
 #include <cstdio>

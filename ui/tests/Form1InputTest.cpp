@@ -85,10 +85,12 @@ TEST_P(ShipMoves, InputMovesTheShipByItsRule) {
 INSTANTIATE_TEST_SUITE_P(Inputs, ShipMoves, ::testing::ValuesIn(kMoveCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Each focus holder in turn; the arrow still reaches the game first.
+// Each focus holder in turn: the arrows reach the game first and do nothing else. Regression: on a
+// button they walked the focus to its neighbour (New Game, Right, Enter pressed Exit), on a list
+// they changed its entry.
 class ArrowWithFocusOn : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ArrowWithFocusOn, RightArrowMovesTheShipWhateverControlHasTheFocus) {
+TEST_P(ArrowWithFocusOn, ArrowsMoveTheShipAndLeaveTheFocusAndTheListsAlone) {
     ShownForm1 shown;
     Form1& form = *shown.form;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -98,6 +100,13 @@ TEST_P(ArrowWithFocusOn, RightArrowMovesTheShipWhateverControlHasTheFocus) {
     ASSERT_EQ(QApplication::focusWidget(), focus);
     pressKey(form, Qt::Key_Right);
     EXPECT_EQ(form.game().state.ShipX, 256);
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Left})
+        pressKey(form, key);
+    EXPECT_EQ(form.game().state.ShipX, 224);
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+    EXPECT_EQ(form.controls().menu1->currentIndex(), 2);
+    EXPECT_EQ(form.controls().menu2->currentIndex(), 1);
+    EXPECT_TRUE(form.controls().Command2->isVisible()) << "nothing was pressed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, ArrowWithFocusOn,

@@ -3,8 +3,8 @@
 // Runs on Qt's offscreen platform, with a seeded game so the pictures come out the same each time.
 #include "game/Random.h"
 #include "ui/Fonts.h"
-#include "ui/Look.h"
 #include "ui/Form1.h"
+#include "ui/Look.h"
 
 #include <QApplication>
 #include <QDir>
