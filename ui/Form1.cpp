@@ -156,6 +156,7 @@ void Form1::closeEvent(QCloseEvent* event) {
     timer1_.stop();
     loaded_ = false;
     event->accept();
+    emit unloaded();
 }
 
 // Only presses on the window's own surface arrive here: every child control stops them.
