@@ -49,8 +49,9 @@ class Form2 : public QWidget {
     bool unloading_ = false;
 };
 
-// Ends the process at once with exit code 0: output is flushed, nothing pending is delivered and
-// no handler runs any more.
+// Ends the process at once with exit code 0: standard output and error are flushed, nothing
+// pending is delivered, no handler or destructor runs any more, and nothing waits for the sound
+// device.
 [[noreturn]] void endProgram();
 
 } // namespace ui
