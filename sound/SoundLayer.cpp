@@ -51,12 +51,10 @@ std::span<const std::byte> waveFile(std::span<const std::byte> image) {
 }
 
 SoundLayer& SoundLayer::instance() {
-    static SoundLayer layer;
-    return layer;
-}
-
-SoundLayer::~SoundLayer() {
-    close();
+    // Never destroyed: closing the device at the program's exit waits for the sound thread, and a
+    // stalled device (a sound server that stopped reading) would hold the exit for good.
+    static auto* layer = new SoundLayer;
+    return *layer;
 }
 
 bool SoundLayer::open() {

@@ -7,7 +7,7 @@
 #include <QCloseEvent>
 #include <QTimer>
 #include <cstdio>
-#include <cstdlib>
+#include <unistd.h>
 
 namespace ui {
 namespace {
@@ -47,7 +47,7 @@ void Form2::showForm1() {
         Form_Load();
     else if (!form1_->isLoaded())
         form1_->load(); // it was closed on its own: showing loads it again
-    form1_->showMaximized();
+    form1_->showOnGameOutput();
     form1_->raise();
     // Activating the window hands the keyboard to its focused control (Continue at start).
     form1_->activateWindow();
@@ -83,10 +83,14 @@ void Form2::closeEvent(QCloseEvent*) {
 }
 
 void endProgram() {
-    // std::exit, not QCoreApplication::exit: the frame loop may be on the stack below this call
-    // and must not run again.
-    std::fflush(nullptr);
-    std::exit(0);
+    // _exit, not QCoreApplication::exit: the frame loop may be on the stack below this call and
+    // must not run again. Nor std::exit: closing the sound device at exit waits for the sound
+    // thread, which a stalled device holds for good, and flushing every stream would wait on a
+    // stream of that device. The desktop's mode is back by now; only the program's own output is
+    // flushed, and the system takes back the rest.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(0);
 }
 
 } // namespace ui

@@ -41,8 +41,9 @@ class Form2 : public QWidget {
     std::unique_ptr<Form1> form1_;
 };
 
-// Ends the process at once with exit code 0: output is flushed, nothing pending is delivered and
-// no handler runs any more.
+// Ends the process at once with exit code 0: standard output and error are flushed, nothing
+// pending is delivered, no handler or destructor runs any more, and nothing waits for the sound
+// device.
 [[noreturn]] void endProgram();
 
 } // namespace ui
