@@ -95,6 +95,8 @@ class RealGame : public ::testing::Test {
     std::string launcherPixelsShown();
 
     int levelsContinued() const { return levelsContinued_; }
+    // What the game wrote to its standard error so far.
+    const QByteArray& log() const { return log_; }
     // Frames the game has logged so far.
     qsizetype framesLogged() const { return log_.count("glim.frame"); }
 

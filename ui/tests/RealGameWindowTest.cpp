@@ -29,9 +29,10 @@ std::string rgb(QRgb c) {
 }
 
 // Regression: the desktop's style washed the faces out with its gradient, (238, 244, 223) for
-// Continue; and openbox pulled the launcher into the top-left corner, where it showed.
+// Continue; openbox pulled the launcher into the top-left corner, where it showed; and without a
+// sound card ALSA wrote eight "cannot find card" lines to the terminal.
 TEST_F(RealGame, ButtonsShowTheirDesignedFlatFacesAndTheLauncherNeverShows) {
-    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_NO_FATAL_FAILURE(startGame({"SDL_AUDIODRIVER="})); // SDL's own choice of driver
     const QString main = mainWindow();
     ASSERT_FALSE(main.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == main; }, 10s))
@@ -43,6 +44,9 @@ TEST_F(RealGame, ButtonsShowTheirDesignedFlatFacesAndTheLauncherNeverShows) {
         EXPECT_EQ(rgb(seen), rgb(face.designed)) << face.name;
     }
     EXPECT_EQ(launcherPixelsShown(), "");
+    // The sound device opens when the first sound plays: the crash of a lost game.
+    ASSERT_NO_FATAL_FAILURE(playUntilLost());
+    EXPECT_FALSE(log().contains("ALSA lib")) << log().toStdString();
 }
 
 // Regression: Alt+Tab went to the launcher, which openbox had pulled into view, and every key went
