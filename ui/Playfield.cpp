@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QShowEvent>
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -85,8 +86,28 @@ void Playfield::waitUntilShown() {
         surface_->waitUntilShown();
 }
 
+QImage Playfield::image() const {
+    finishDrawing();
+    return drawsIntoSurface() ? image_.copy() : image_;
+}
+
+// At scale 1 the playfield draws straight into the surface's shared image.
+bool Playfield::drawsIntoSurface() const {
+    return presentsNatively() && surface_->scale() == 1 && !image_.isNull() &&
+           image_.constBits() == surface_->sharedImage().constBits();
+}
+
+// The X server may still be reading the last frame out of the image.
+void Playfield::beginWriting() {
+    if (surface_)
+        surface_->waitForPut();
+}
+
 // A whole number of device pixels per playfield pixel, or the Qt path.
 void Playfield::attachSurface() {
+    finishDrawing();
+    if (drawsIntoSurface())
+        image_ = image_.copy(); // the old shared image goes with the old window
     const qreal ratio = devicePixelRatioF();
     const int scale = qRound(ratio);
     if (scale < 1 || !qFuzzyCompare(ratio, static_cast<qreal>(scale)) ||
@@ -97,8 +118,15 @@ void Playfield::attachSurface() {
     }
     if (image_.size() != size())
         clear();
+    finishDrawing();
+    if (QImage shared = surface_->sharedImage(); !shared.isNull()) {
+        for (int y = 0; y < shared.height(); ++y)
+            std::memcpy(shared.scanLine(y), image_.constScanLine(y),
+                        static_cast<std::size_t>(shared.width()) * 4);
+        image_ = shared;
+    }
     changed_.clear();
-    surface_->present(image(), {image_.rect()});
+    surface_->present(image_, {image_.rect()});
 }
 
 // Continue and the high-score panel lie on the playfield: over the surface's window they show
@@ -157,6 +185,7 @@ void Playfield::finishDrawing() const {
 }
 
 void Playfield::clear() {
+    beginWriting();
     const bool resized = image_.size() != size();
     if (resized) {
         finishDrawing();
@@ -195,6 +224,7 @@ void Playfield::drawPicture(const QImage& picture, int x, int y) {
     const QRect area = QRect(QPoint(x, y), picture.size()) & image_.rect();
     if (area.isEmpty())
         return;
+    beginWriting();
     QPainter& painter = canvas();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(QPoint(x, y), picture);

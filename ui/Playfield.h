@@ -34,10 +34,9 @@ class Playfield : public QWidget {
     // ship drawn by a key press between levels, shows at the next turn of the event loop.
     void refresh();
 
-    const QImage& image() const {
-        finishDrawing();
-        return image_;
-    }
+    // What is drawn, as it stands (a copy of its own where the image lives in memory that the X
+    // server shares).
+    QImage image() const;
 
     // On X11 the playfield shows its image in a window of its own that Qt does not paint (see
     // X11Surface), once it has been shown; elsewhere, and where that window cannot be had, Qt
@@ -62,6 +61,8 @@ class Playfield : public QWidget {
     void finishDrawing() const;
     void refreshSoon();
     void attachSurface();
+    bool drawsIntoSurface() const;
+    void beginWriting();
     void makeChildrenNative();
 
     QImage background_;

@@ -202,7 +202,7 @@ void X11Surface::handleEvents() {
         putExposed();
 }
 
-void X11Surface::waitForPut() {
+void X11Surface::waitForCompletion() {
     readEvents();
     const unsigned long errorsBefore = surfaceErrors;
     for (int slice = 0; putPending_ && slice < kPollSlices && surfaceErrors == errorsBefore; ++slice) {
@@ -219,6 +219,7 @@ void X11Surface::waitForPut() {
 }
 
 void X11Surface::waitUntilShown() {
+    readEvents();
     waitForPut();
     if (!exposed_.isEmpty()) {
         putExposed();
@@ -226,10 +227,18 @@ void X11Surface::waitUntilShown() {
     }
 }
 
+QImage X11Surface::sharedImage() {
+    if (!image_ || scale_ != 1)
+        return {};
+    return QImage(reinterpret_cast<uchar*>(image_->data), size_.width(), size_.height(),
+                  image_->bytes_per_line, QImage::Format_RGB32);
+}
+
 void X11Surface::present(const QImage& image, const std::vector<QRect>& rects) {
     if (!window_)
         return;
     waitForPut();
+    const bool shared = image.constBits() == reinterpret_cast<const uchar*>(image_->data);
     const QRect field(QPoint(0, 0), size_);
     auto* const pixels = reinterpret_cast<uchar*>(image_->data);
     const auto rowBytes = static_cast<std::size_t>(image_->bytes_per_line);
@@ -240,6 +249,9 @@ void X11Surface::present(const QImage& image, const std::vector<QRect>& rects) {
         if (area.isEmpty())
             continue;
         const int s = scale_;
+        puts.push_back(QRect(area.topLeft() * s, area.size() * s));
+        if (shared)
+            continue;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             const auto* from = reinterpret_cast<const quint32*>(image.constScanLine(y)) + area.left();
             uchar* row = pixels + static_cast<std::size_t>(y) * s * rowBytes +
@@ -255,7 +267,6 @@ void X11Surface::present(const QImage& image, const std::vector<QRect>& rects) {
             for (int copy = 1; copy < s; ++copy)
                 std::memcpy(row + copy * rowBytes, row, static_cast<std::size_t>(area.width()) * s * 4);
         }
-        puts.push_back(QRect(area.topLeft() * s, area.size() * s));
     }
     // What was uncovered meanwhile goes with the frame.
     for (const QRect& area : exposed_& QRect(QPoint(0, 0), size_ * scale_))

@@ -37,9 +37,21 @@ class X11Surface : public QObject {
     QSize size() const { return size_; } // in playfield pixels
     int scale() const { return scale_; }
 
-    // Copies these rectangles of the image (playfield pixels, scaled up by nearest neighbour) into
-    // the shared image and puts each one on the window. Waits first for the last put to be done.
+    // At scale 1, the shared image itself as a QImage of Format_RGB32 (valid until the next
+    // attach or the end of the surface): drawing straight into it saves a copy per frame, provided
+    // nothing is written into it before waitForPut() has returned. A null image at other scales.
+    QImage sharedImage();
+
+    // Puts these rectangles of the image (playfield pixels) on the window, each with one put,
+    // copying them into the shared image first (scaled up by nearest neighbour) unless the image
+    // is the shared one. Waits first for the last put to be done.
     void present(const QImage& image, const std::vector<QRect>& rects);
+    // Returns once the X server is no longer reading the shared image; at once when no put is
+    // pending.
+    void waitForPut() {
+        if (putPending_)
+            waitForCompletion();
+    }
     // Returns once the X server has done every put so far.
     void waitUntilShown();
 
@@ -48,7 +60,7 @@ class X11Surface : public QObject {
     void detach();
     void readEvents(); // whatever the connection holds, without blocking
     void handleEvents();
-    void waitForPut();
+    void waitForCompletion();
     void putFromSharedImage(const QRect& area, bool lastOfFrame);
     void putExposed();
 

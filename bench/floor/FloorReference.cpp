@@ -32,7 +32,7 @@ namespace {
 
 inline constexpr int kWidth = 487;
 inline constexpr int kHeight = 372;
-inline constexpr int kPictures = 17; // the ship, then Ikonice(1) to Ikonice(16)
+inline constexpr int kPictures = 17;                   // the ship, then Ikonice(1) to Ikonice(16)
 inline constexpr std::int32_t kLevelStart = INT32_MIN; // among the frame starts: a level begins
 
 volatile std::sig_atomic_t stopAsked = 0;
@@ -88,11 +88,12 @@ class FloorWindow : public game::WindowOps {
 
     bool open() {
         const int screen = DefaultScreen(display_);
-        image_ = XShmCreateImage(display_, DefaultVisual(display_, screen), DefaultDepth(display_, screen), ZPixmap,
-                                 nullptr, &segment_, kWidth, kHeight);
+        image_ = XShmCreateImage(display_, DefaultVisual(display_, screen), DefaultDepth(display_, screen),
+                                 ZPixmap, nullptr, &segment_, kWidth, kHeight);
         if (!image_ || image_->bits_per_pixel != 32)
             return false;
-        segment_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * kHeight, IPC_CREAT | 0600);
+        segment_.shmid =
+            shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * kHeight, IPC_CREAT | 0600);
         segment_.shmaddr = image_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
         segment_.readOnly = False;
         if (!XShmAttach(display_, &segment_))
@@ -104,8 +105,9 @@ class FloorWindow : public game::WindowOps {
         XSetWindowAttributes attributes{};
         attributes.background_pixmap = None;
         attributes.event_mask = ExposureMask;
-        window_ = XCreateWindow(display_, RootWindow(display_, screen), 7, 7, kWidth, kHeight, 0, CopyFromParent,
-                                InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+        window_ =
+            XCreateWindow(display_, RootWindow(display_, screen), 7, 7, kWidth, kHeight, 0, CopyFromParent,
+                          InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
         XStoreName(display_, window_, "Glim floor");
         gc_ = XCreateGC(display_, window_, 0, nullptr);
         for (int y = 0; y < kHeight; ++y)
@@ -135,7 +137,9 @@ class FloorWindow : public game::WindowOps {
         drawn_.clear();
     }
     void drawAvion(int x, int y) override { draw(pictures_[0], x, y); }
-    void drawIkonice(int index, int x, int y) override { draw(pictures_[static_cast<std::size_t>(index)], x, y); }
+    void drawIkonice(int index, int x, int y) override {
+        draw(pictures_[static_cast<std::size_t>(index)], x, y);
+    }
 
     void refreshPlayfield() override {
         mergeMoves(changed_);
@@ -190,7 +194,10 @@ class FloorWindow : public game::WindowOps {
     void writeFramesTo(std::string path) { framesPath_ = std::move(path); }
 
   private:
-    std::uint32_t* row(int y) { return reinterpret_cast<std::uint32_t*>(image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line); }
+    std::uint32_t* row(int y) {
+        return reinterpret_cast<std::uint32_t*>(image_->data +
+                                                static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line);
+    }
 
     void readEvents() {
         while (XPending(display_)) {
