@@ -3,13 +3,13 @@
 
 #include "display/DisplayPlatform.h"
 #include "display/RandrScreen.h"
-#include "display/ScreenModule.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -20,6 +20,16 @@
 extern char** environ;
 
 namespace display {
+
+std::string guardianProgram() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    // Without its own path the game cannot find the guardian; a name that runs nothing makes the
+    // start fail, and the game plays on without one.
+    if (error)
+        return std::string{kGuardianProgramName};
+    return (self.parent_path() / kGuardianProgramName).string();
+}
 
 GameEnd waitForGame(int fd) {
     char buffer[64];
@@ -85,7 +95,7 @@ bool GuardianLink::start(const std::string& displayName, const RecordedMode& rec
 
     // Everything the child needs is built before the spawn; nothing of Xlib or Qt runs in it.
     const std::string modeText = toText(recorded);
-    std::string name = "glim-display-guardian";
+    std::string name{kGuardianProgramName};
     std::string argument{kGuardianArgument};
     std::string displayArg = displayName;
     std::vector<char*> argv{name.data(), argument.data(), displayArg.data(),
@@ -157,12 +167,6 @@ int runGuardian(int argc, char** argv) {
         return 0;
     RandrScreen screen{displayName};
     return screen.isOpen() && screen.restore(*recorded) == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
-}
-
-int guardianMainIfAsked(int argc, char** argv) {
-    if (argc < 2 || argv[1] != kGuardianArgument)
-        return -1;
-    return runGuardian(argc, argv);
 }
 
 } // namespace display

@@ -1,8 +1,9 @@
 // The guardian: a small process started at the switch to the game's mode that holds the recorded
 // desktop mode and puts it back as soon as the game is gone without having done so itself.
 //
-// It is this same program re-executed through /proc/self/exe as
-//     <exe> --glim-display-guardian <display name> <recorded mode as text>
+// It is a small program of its own, glim-display-guardian, that links only Xlib and XRandR and
+// lies in the same folder as the game (build tree and installed tree alike). It is run as
+//     glim-display-guardian --glim-display-guardian <display name> <recorded mode as text>
 // in a session of its own (so Ctrl+C or a hang-up sent to the game's process group does not reach
 // it), with /dev/null as its standard files and fd 3 its end of a socket pair whose other end only
 // the game holds (close-on-exec, so no program the game starts inherits it). The game sends one
@@ -10,9 +11,8 @@
 // with the screen still switched: the guardian restores the recorded mode and exits.
 //
 // The guardian answers one ready byte once it has taken its arguments and left the game's session;
-// only then does the switch go ahead. A program that does not answer (a main() that forgot to call
-// guardianMainIfAsked() would start a second game instead) is killed, and the game plays on
-// without a guardian.
+// only then does the switch go ahead. A program that does not answer (a missing or foreign file in
+// the guardian's place) is killed, and the game plays on without a guardian.
 #pragma once
 
 #include "display/RecordedMode.h"
@@ -35,17 +35,22 @@ enum class GameEnd {
     Vanished, // end of file (or a broken link) without it
 };
 
+inline constexpr std::string_view kGuardianProgramName = "glim-display-guardian";
+
+// The guardian's path: glim-display-guardian in the folder of the running program's own file.
+std::string guardianProgram();
+
 // Blocks until the game's end of the link says how the game ended.
 GameEnd waitForGame(int fd);
 
 // The game's end of the link. One guardian at a time.
 class GuardianLink {
   public:
-    // Starts a guardian holding `recorded` on `displayName` by running `program` (this program by
-    // default) with the guardian's arguments, and waits for its ready byte. False, with nothing
-    // left running, when it could not be started or did not answer in time.
+    // Starts a guardian holding `recorded` on `displayName` by running `program` (the guardian
+    // beside the game by default) with the guardian's arguments, and waits for its ready byte. False, with
+    // nothing left running, when it could not be started or did not answer in time.
     bool start(const std::string& displayName, const RecordedMode& recorded,
-               const std::string& program = "/proc/self/exe",
+               const std::string& program = guardianProgram(),
                std::chrono::milliseconds readyTimeout = kGuardianReadyTimeout);
     bool isRunning() const { return fd_ >= 0; }
     pid_t pid() const { return pid_; }
@@ -61,7 +66,7 @@ class GuardianLink {
     pid_t pid_ = -1;
 };
 
-// The guardian's whole life: argv as given to the re-executed program. Returns the exit status:
+// The guardian's whole life: argv as the guardian's main() gets it. Returns the exit status:
 // 0 nothing to do or restored, 1 the restore failed, 2 the arguments are not a guardian's.
 int runGuardian(int argc, char** argv);
 

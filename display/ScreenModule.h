@@ -11,16 +11,15 @@
 // a guardian process is started that holds the recorded desktop mode and puts it back as soon as
 // the game is gone without having restored it (a crash, SIGKILL, SIGTERM, Ctrl+C or a hang-up of
 // the terminal, an exit that skipped the close); a successful ApplyMode(1) releases it. The
-// guardian is this same program re-executed through /proc/self/exe with a hidden first argument
-// (see Guardian.h), so the game's main() must begin with
-//     if (const int status = display::guardianMainIfAsked(argc, argv); status != -1)
-//         return status;
-// before Qt or anything else is touched. Windows needs no guardian and has none.
+// guardian is the small program glim-display-guardian in the game's own folder (see Guardian.h).
+// Windows needs no guardian and has none.
 #pragma once
 
 #include "display/DevMode.h"
+#include "display/OutputPlace.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace display {
@@ -28,8 +27,15 @@ namespace display {
 // Picks the platform under the switch; call it before the other procedures. "xcb" -> X11 (XRandR
 // on the display named by $DISPLAY); anything else -> a platform that refuses every switch. On
 // Windows the platform is always ChangeDisplaySettingsA. A later call replaces the platform.
-// Until the first call every switch is refused.
-void usePlatform(std::string_view qtPlatformName);
+// Until the first call every switch is refused. With modeSwitchAllowed false (the player's
+// --no-mode-switch) every switch is refused too, but X11 still tells which output shows the game.
+void usePlatform(std::string_view qtPlatformName, bool modeSwitchAllowed = true);
+
+// The output whose mode the switch changes, and so the one the game's window must fill: the
+// primary output where there is one, else the one at the screen's corner (0, 0). Read afresh at
+// each call, so after a switch it has the game's size. Nothing where the platform cannot tell
+// (Wayland, a platform without a mode switch).
+std::optional<OutputPlace> gameOutput();
 
 // Records the mode the screen shows now into DisplayModes(1).
 void SaveDesktopMode();
@@ -44,9 +50,5 @@ bool ApplyMode(std::int32_t index);
 // The two records, read-only: 0 the game's mode, 1 the desktop's. Throws std::out_of_range for
 // any other index.
 const DevMode& DisplayModes(int index);
-
-// When argv[1] is the guardian's hidden argument, runs the guardian to its end and returns its
-// exit status; otherwise returns -1 at once and touches nothing.
-int guardianMainIfAsked(int argc, char** argv);
 
 } // namespace display

@@ -47,7 +47,7 @@ class SoundLayer final : public SoundPlayer {
 
   private:
     SoundLayer() = default;
-    ~SoundLayer() override;
+    ~SoundLayer() override = default;
 
     // A file decoded into the device's format. Decoding (resampling above all) takes about a
     // millisecond for the level-complete sound, too long for the middle of a frame, and the game

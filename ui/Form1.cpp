@@ -3,7 +3,9 @@
 
 #include "display/ScreenModule.h"
 #include "game/TickCount.h"
+#include "ui/FocusKeeper.h"
 #include "ui/FrameLog.h"
+#include "ui/GameScreen.h"
 #include "ui/HighScorePanel.h"
 #include "ui/KeyCodes.h"
 #include "ui/PictureHolder.h"
@@ -34,6 +36,7 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     connect(c_.Frame1->Command1(), &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(c_.menu1, &QComboBox::currentIndexChanged, this, [this] { game_.menu1_Click(); });
     connect(c_.menu2, &QComboBox::currentIndexChanged, this, [this] { game_.menu2_Click(); });
+    new FocusKeeper(this, [this] { return focusOrder(); });
     // Every key press reaches Form_keydown before the focused control (see eventFilter).
     qApp->installEventFilter(this);
 }
@@ -62,11 +65,9 @@ void Form1::Form_Load() {
     c_.menu1->setCurrentIndex(2);
     c_.menu2->setCurrentIndex(1);
 
-    move(0, 0);
-
     display::SaveDesktopMode();
     display::SetGameMode();
-    display::ApplyMode(0);
+    placeOnGameOutput(display::ApplyMode(0));
 
     c_.Picture1->setGeometry(7, 7, 487, 372);
 
@@ -83,6 +84,33 @@ void Form1::Form_Load() {
     game_.NewGame();
     applyFocusOrder(); // moving controls between containers may have reordered the chain
     focusFirstInOrder();
+}
+
+// The window goes to the top-left corner of the output that was switched (or would have been) and
+// fills it; where the switch failed, the scene is drawn larger there.
+void Form1::placeOnGameOutput(bool switched) {
+    const GameScreen target = findGameScreen(switched);
+    sceneFactor_ = target.factor;
+    fullScreen_ = !switched;
+    const QRect place = applyScale(target);
+    if (target.screen)
+        setScreen(target.screen);
+    if (place.isEmpty())
+        move(0, 0);
+    else
+        setGeometry(place);
+}
+
+void Form1::showOnGameOutput() {
+    if (fullScreen_)
+        showFullScreen();
+    else
+        showMaximized();
+}
+
+// The scene keeps the middle of the window, in whole pixels.
+void Form1::resizeEvent(QResizeEvent*) {
+    c_.Scene->move((width() - c_.Scene->width()) / 2, (height() - c_.Scene->height()) / 2);
 }
 
 void Form1::Form_QueryUnload(bool& Cancel, std::int16_t /*UnloadMode*/) {
@@ -120,6 +148,14 @@ void Form1::focusFirstInOrder() {
     }
 }
 
+namespace {
+
+bool isArrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+} // namespace
+
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // The window system hands a key press to the window first, which passes it on to the focused
     // control; catching it on the window sees each press once, whatever control has the focus.
@@ -127,6 +163,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == windowHandle() && loaded_) {
         const auto* key = static_cast<QKeyEvent*>(event);
         game_.Form_keydown(virtualKeyCode(key->key()), shiftMask(key->modifiers()));
+        // The arrows steer the ship and nothing else: on a button they would walk the focus to its
+        // neighbour (Right then Enter on New Game pressed Exit), on a list change its entry. Only a
+        // name box, where the player types, still moves its cursor with them.
+        if (isArrow(key->key()) && !qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -141,11 +182,13 @@ void Form1::closeEvent(QCloseEvent* event) {
     timer1_.stop();
     loaded_ = false;
     event->accept();
+    emit unloaded();
 }
 
-// Only presses on the window's own surface arrive here: every child control stops them.
+// Only presses on the window's own surface arrive here, around the scene or on its bare cyan:
+// every control stops them. The game hears of them in scene coordinates.
 void Form1::mousePressEvent(QMouseEvent* event) {
-    const QPointF at = event->position();
+    const QPointF at = event->position() - QPointF(c_.Scene->pos());
     game_.form_MouseDown(mouseButtonCode(event->button()), shiftMask(event->modifiers()),
                          static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
@@ -199,8 +242,16 @@ QWidget* Form1::control(game::Control control) const {
 }
 
 void Form1::setVisible(game::Control control, bool visible) {
-    if (QWidget* widget = this->control(control))
-        widget->setVisible(visible);
+    QWidget* widget = this->control(control);
+    if (!widget)
+        return;
+    // Continue shows again while the playfield holds the focus only after a won level: it takes
+    // the focus then, so Enter or Space starts the next level (keys still reach Form_keydown first).
+    const bool continueAfterLevel =
+        control == game::Control::Command2 && visible && focusWidget() == c_.Picture1;
+    widget->setVisible(visible);
+    if (continueAfterLevel)
+        widget->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::setIkoniceVisible(int index, bool visible) {

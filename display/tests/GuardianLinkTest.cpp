@@ -49,11 +49,11 @@ std::string silentProgram() {
 
 TEST(GuardianLinkStart, keepsTheGuardianUntilReleasedAndReapsIt) {
     GuardianLink link;
-    ASSERT_TRUE(link.start(":99999", someMode(), GLIM_MODE_SWITCH_DRIVER));
+    ASSERT_TRUE(link.start(":99999", someMode(), GLIM_DISPLAY_GUARDIAN));
     ASSERT_TRUE(link.isRunning());
     const pid_t pid = link.pid();
     EXPECT_EQ(kill(pid, 0), 0) << "the guardian is alive while the game mode shows";
-    EXPECT_TRUE(link.start(":99999", someMode(), GLIM_MODE_SWITCH_DRIVER)) << "one guardian at a time";
+    EXPECT_TRUE(link.start(":99999", someMode(), GLIM_DISPLAY_GUARDIAN)) << "one guardian at a time";
     EXPECT_EQ(link.pid(), pid);
     link.release();
     EXPECT_FALSE(link.isRunning());

@@ -1,7 +1,6 @@
 // The guardian's side of the link and its command line: a done byte means nothing is left to do;
 // anything else that ends in end of file means the game is gone with the screen still switched.
 #include "display/Guardian.h"
-#include "display/ScreenModule.h"
 
 #include <gtest/gtest.h>
 
@@ -61,25 +60,27 @@ void PrintTo(const ArgsCase& c, std::ostream* os) {
 class GuardianCommandLine : public ::testing::TestWithParam<ArgsCase> {};
 
 // Malformed guardian arguments are turned away before the guardian touches a signal or a file.
-TEST_P(GuardianCommandLine, onlyTheHiddenFirstArgumentStartsTheGuardian) {
+TEST_P(GuardianCommandLine, onlyTheGameArgumentsStartTheGuardian) {
     std::vector<std::string> args = GetParam().args;
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    EXPECT_EQ(guardianMainIfAsked(static_cast<int>(args.size()), argv.data()), GetParam().status);
+    EXPECT_EQ(runGuardian(static_cast<int>(args.size()), argv.data()), GetParam().status);
 }
 
 const std::string kGood = "65 67 0 0 1 1024 768 1024 768 270 203 68";
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, GuardianCommandLine,
-    ::testing::Values(ArgsCase{{"glim"}, -1}, ArgsCase{{"glim", "--level"}, -1},
-                      ArgsCase{{"glim", "--glim-display-guardianx", ":0", kGood}, -1},
-                      ArgsCase{{"glim", ":0", "--glim-display-guardian", kGood}, -1},
-                      ArgsCase{{"glim", "--glim-display-guardian"}, 2},
-                      ArgsCase{{"glim", "--glim-display-guardian", ":0", "not a mode"}, 2},
-                      ArgsCase{{"glim", "--glim-display-guardian", ":0", kGood, "more"}, 2}));
+    ::testing::Values(ArgsCase{{"glim-display-guardian"}, 2},
+                      ArgsCase{{"glim-display-guardian", "--level"}, 2},
+                      ArgsCase{{"glim-display-guardian", "--glim-display-guardianx", ":0", kGood}, 2},
+                      ArgsCase{{"glim-display-guardian", ":0", "--glim-display-guardian", kGood}, 2},
+                      ArgsCase{{"glim-display-guardian", "--glim-display-guardian"}, 2},
+                      ArgsCase{{"glim-display-guardian", "--glim-display-guardian", ":0", "not a mode"}, 2},
+                      ArgsCase{{"glim-display-guardian", "--glim-display-guardian", ":0", kGood, "more"},
+                               2}));
 
 } // namespace
 } // namespace display

@@ -20,6 +20,20 @@ expect share/metainfo/org.glimgame.Glim.metainfo.xml
 expect share/icons/hicolor/32x32/apps/glim.png
 expect share/icons/hicolor/128x128/apps/glim.png
 [ -x "$prefix/bin/glim" ] || { echo "bin/glim is not executable"; status=1; }
+# The game finds its display guardian in its own folder; the guardian answers the game within a
+# few milliseconds only as long as it loads nothing of Qt or SDL.
+expect bin/glim-display-guardian
+if [ -x "$prefix/bin/glim-display-guardian" ]; then
+    if ldd "$prefix/bin/glim-display-guardian" | grep -Ei 'libQt|libSDL'; then
+        echo "the display guardian links Qt or SDL"
+        status=1
+    fi
+    ldd "$prefix/bin/glim-display-guardian" | grep -q libXrandr ||
+        { echo "the display guardian does not link XRandR"; status=1; }
+else
+    echo "bin/glim-display-guardian is not executable"
+    status=1
+fi
 
 desktop-file-validate "$prefix/share/applications/glim.desktop" || status=1
 grep -qx 'Categories=Game;Education;KidsGame;' "$prefix/share/applications/glim.desktop" ||

@@ -4,6 +4,7 @@
 #include "game/Random.h"
 #include "ui/Fonts.h"
 #include "ui/Form1.h"
+#include "ui/Look.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::installFontSubstitutes();
+    ui::useGameStyle();
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
 
     game::SeededRandom random(2026);
