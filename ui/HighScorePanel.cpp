@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 
@@ -109,6 +110,13 @@ void HighScorePanel::focusName(int k) {
 
 void HighScorePanel::setPanelVisible(bool visible) {
     setVisible(visible);
+}
+
+void HighScorePanel::tellSaveFailed(const QString& reason) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Glim"),
+                    QStringLiteral("The high scores could not be saved."), QMessageBox::Ok, window());
+    box.setInformativeText(reason);
+    box.exec();
 }
 
 } // namespace ui
