@@ -4,9 +4,11 @@
 #pragma once
 
 #include "display/DevMode.h"
+#include "display/OutputPlace.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace display {
 
@@ -29,6 +31,10 @@ struct ScreenCaps {
 class DisplayPlatform {
   public:
     virtual ~DisplayPlatform() = default;
+
+    // The output that shows the game and where it lies now. A platform that cannot tell answers
+    // nothing, and the window layer takes its own primary screen.
+    virtual std::optional<OutputPlace> gameOutput() { return std::nullopt; }
 
     // The mode the screen shows now. A platform that cannot tell answers zeros.
     virtual ScreenCaps screenCaps() = 0;

@@ -99,10 +99,17 @@ std::optional<GameOutput> findGameOutput(Display* d, XRRScreenResources* res) {
     if (const RROutput primary = XRRGetOutputPrimary(d, root); primary != None)
         if (auto found = lit(primary))
             return found;
-    for (int i = 0; i < res->noutput; ++i)
-        if (auto found = lit(res->outputs[i]))
+    std::optional<GameOutput> first;
+    for (int i = 0; i < res->noutput; ++i) {
+        auto found = lit(res->outputs[i]);
+        if (!found)
+            continue;
+        if (found->crtcInfo->x == 0 && found->crtcInfo->y == 0)
             return found;
-    return std::nullopt;
+        if (!first)
+            first = std::move(found);
+    }
+    return first;
 }
 
 } // namespace
@@ -114,9 +121,11 @@ struct RandrScreen::Target {
     std::int32_t y = 0;
     Rotation rotation = RR_Rotate_0;
     std::vector<RROutput> outputs;
-    Size shown;                   // the CRTC's size on the screen, rotation applied
-    Size wantedScreen;            // {0, 0}: just large enough for every lit CRTC
-    std::optional<Size> wantedMm; // physical size to announce; scaled from now when absent
+    Size shown; // the CRTC's size on the screen, rotation applied
+    // The screen is made just large enough for every lit CRTC. When that is the recorded desktop's
+    // size, its recorded physical size is announced; otherwise the dots per millimetre are kept.
+    std::optional<Size> recordedScreen;
+    Size recordedMm;
 };
 
 RandrScreen::RandrScreen(const std::string& displayName) {
@@ -160,6 +169,7 @@ std::optional<ScreenReading> RandrScreen::read() {
     const int screen = DefaultScreen(display_);
     ScreenReading reading;
     RecordedMode& m = reading.mode;
+    reading.outputName.assign(game->outputInfo->name, static_cast<std::size_t>(game->outputInfo->nameLen));
     m.crtc = game->outputInfo->crtc;
     m.mode = crtc.mode;
     m.x = crtc.x;
@@ -223,8 +233,19 @@ std::int32_t RandrScreen::restore(const RecordedMode& recorded) {
     target.rotation = static_cast<Rotation>(recorded.rotation);
     target.outputs.assign(recorded.outputs.begin(), recorded.outputs.end());
     target.shown = {recorded.modeWidth, recorded.modeHeight};
-    target.wantedScreen = {recorded.screenWidth, recorded.screenHeight};
-    target.wantedMm = Size{recorded.screenMmWidth, recorded.screenMmHeight};
+    target.recordedScreen = Size{recorded.screenWidth, recorded.screenHeight};
+    target.recordedMm = {recorded.screenMmWidth, recorded.screenMmHeight};
+    // Turning another output off makes xrandr move the remaining ones to the corner; the recorded
+    // place would then leave a stretch of the screen that no monitor shows.
+    {
+        ErrorTrap trap{display_};
+        Resources res{XRRGetScreenResourcesCurrent(display_, DefaultRootWindow(display_))};
+        CrtcInfo now{res ? XRRGetCrtcInfo(display_, res.get(), recorded.crtc) : nullptr};
+        if (now && now->mode != None && !trap.failed()) {
+            target.x = now->x;
+            target.y = now->y;
+        }
+    }
     if (apply(target) == DISP_CHANGE_SUCCESSFUL)
         return DISP_CHANGE_SUCCESSFUL;
     // The recorded mode or CRTC is gone (a monitor was swapped meanwhile): the nearest thing is a
@@ -270,17 +291,17 @@ std::int32_t RandrScreen::apply(const Target& target) {
     if (!XRRGetScreenSizeRange(d, root, &minW, &minH, &maxW, &maxH))
         return DISP_CHANGE_FAILED;
     const Size current{DisplayWidth(d, screen), DisplayHeight(d, screen)};
-    const auto plan = planScreen(current, target.wantedScreen,
+    const auto plan = planScreen(current, {0, 0},
                                  {target.x, target.y, target.shown.width, target.shown.height}, others,
                                  {minW, minH}, {maxW, maxH});
     if (!plan)
         return DISP_CHANGE_FAILED;
 
-    // Keep the screen's dots per millimetre unless a recorded physical size is being put back.
+    // Keep the screen's dots per millimetre unless the recorded desktop's size is being put back.
     const Size currentMm{DisplayWidthMM(d, screen), DisplayHeightMM(d, screen)};
     auto mmFor = [&](Size px) {
-        if (target.wantedMm && px == target.wantedScreen)
-            return *target.wantedMm;
+        if (target.recordedScreen && px == *target.recordedScreen)
+            return target.recordedMm;
         return Size{current.width ? px.width * currentMm.width / current.width : 0,
                     current.height ? px.height * currentMm.height / current.height : 0};
     };

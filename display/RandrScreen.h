@@ -17,6 +17,7 @@ namespace display {
 
 struct ScreenReading {
     RecordedMode mode;
+    std::string outputName; // as Qt names the screen too
     std::int32_t depth = 0;   // of the root window
     std::int32_t refresh = 0; // whole hertz
 };
@@ -33,8 +34,8 @@ class RandrScreen {
     bool isOpen() const { return display_ != nullptr; }
     std::string displayName() const;
 
-    // The output that shows the game: the primary output when it is lit, else the first connected
-    // output with a CRTC. Nothing when no output is lit.
+    // The output that shows the game: the primary output when it is lit, else the lit output at
+    // the screen's corner (0, 0), else the first lit one. Nothing when no output is lit.
     std::optional<ScreenReading> read();
 
     // Switches the game's output to one of its own modes that fits the wish, keeping its position,
@@ -42,8 +43,10 @@ class RandrScreen {
     // offers no such mode. `justBefore` runs once a mode is chosen, right before the change.
     std::int32_t switchTo(const ModeWish& wish, const std::function<void()>& justBefore = {});
 
-    // Puts the recorded CRTC configuration and screen size back. When the recorded mode is gone it
-    // falls back to a mode of the recorded size and rate on the game's output.
+    // Puts the recorded mode, rotation and outputs back on the recorded CRTC, where that CRTC is now
+    // (another output turned off meanwhile may have moved it), and makes the screen just large
+    // enough for the lit outputs, so that none of it lies outside every monitor. When the recorded
+    // mode is gone it falls back to a mode of the recorded size and rate on the game's output.
     std::int32_t restore(const RecordedMode& recorded);
 
   private:

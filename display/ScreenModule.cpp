@@ -41,16 +41,23 @@ void resetModes() {
     modes = {};
 }
 
-void usePlatform(std::string_view qtPlatformName) {
+void usePlatform(std::string_view qtPlatformName, bool modeSwitchAllowed) {
 #if defined(_WIN32)
     (void)qtPlatformName;
-    setPlatform(std::make_unique<WindowsPlatform>());
+    if (modeSwitchAllowed)
+        setPlatform(std::make_unique<WindowsPlatform>());
+    else
+        setPlatform(std::make_unique<RefusingPlatform>());
 #else
     if (qtPlatformName == "xcb")
-        setPlatform(std::make_unique<X11Platform>());
+        setPlatform(std::make_unique<X11Platform>(std::string{}, modeSwitchAllowed));
     else
         setPlatform(std::make_unique<RefusingPlatform>());
 #endif
+}
+
+std::optional<OutputPlace> gameOutput() {
+    return platform()->gameOutput();
 }
 
 void SaveDesktopMode() {

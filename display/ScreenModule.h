@@ -16,8 +16,10 @@
 #pragma once
 
 #include "display/DevMode.h"
+#include "display/OutputPlace.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace display {
@@ -25,8 +27,15 @@ namespace display {
 // Picks the platform under the switch; call it before the other procedures. "xcb" -> X11 (XRandR
 // on the display named by $DISPLAY); anything else -> a platform that refuses every switch. On
 // Windows the platform is always ChangeDisplaySettingsA. A later call replaces the platform.
-// Until the first call every switch is refused.
-void usePlatform(std::string_view qtPlatformName);
+// Until the first call every switch is refused. With modeSwitchAllowed false (the player's
+// --no-mode-switch) every switch is refused too, but X11 still tells which output shows the game.
+void usePlatform(std::string_view qtPlatformName, bool modeSwitchAllowed = true);
+
+// The output whose mode the switch changes, and so the one the game's window must fill: the
+// primary output where there is one, else the one at the screen's corner (0, 0). Read afresh at
+// each call, so after a switch it has the game's size. Nothing where the platform cannot tell
+// (Wayland, a platform without a mode switch).
+std::optional<OutputPlace> gameOutput();
 
 // Records the mode the screen shows now into DisplayModes(1).
 void SaveDesktopMode();

@@ -29,7 +29,18 @@ ScreenCaps X11Platform::screenCaps() {
     return {reading->mode.modeWidth, reading->mode.modeHeight, reading->depth, reading->refresh};
 }
 
+std::optional<OutputPlace> X11Platform::gameOutput() {
+    RandrScreen screen{displayName_};
+    const auto reading = screen.read();
+    if (!reading)
+        return std::nullopt;
+    const RecordedMode& m = reading->mode;
+    return OutputPlace{reading->outputName, m.x, m.y, m.modeWidth, m.modeHeight};
+}
+
 std::int32_t X11Platform::changeDisplaySettings(DevModeBytes& devMode, std::uint32_t) {
+    if (!switchingAllowed_)
+        return DISP_CHANGE_FAILED;
     const DevMode wanted = DevMode::fromBytes(devMode);
     if ((wanted.dmFields & (DM_PELSWIDTH | DM_PELSHEIGHT)) != (DM_PELSWIDTH | DM_PELSHEIGHT))
         return DISP_CHANGE_BADMODE;

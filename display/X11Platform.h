@@ -12,8 +12,12 @@ namespace display {
 
 class X11Platform final : public DisplayPlatform {
   public:
-    // An empty name means $DISPLAY.
-    explicit X11Platform(std::string displayName = {}) : displayName_(std::move(displayName)) {}
+    // An empty name means $DISPLAY. With switching not allowed every switch is refused, but the
+    // screen is still read.
+    explicit X11Platform(std::string displayName = {}, bool switchingAllowed = true)
+        : displayName_(std::move(displayName)), switchingAllowed_(switchingAllowed) {}
+
+    std::optional<OutputPlace> gameOutput() override;
 
     // Also keeps the exact configuration of the game's output, so that the way back is to the
     // same mode and not merely one of the same size.
@@ -26,6 +30,7 @@ class X11Platform final : public DisplayPlatform {
 
   private:
     std::string displayName_;
+    bool switchingAllowed_;
     std::optional<RecordedMode> desktop_;
 };
 

@@ -4,6 +4,7 @@
 #include "display/ScreenModule.h"
 #include "game/TickCount.h"
 #include "ui/FrameLog.h"
+#include "ui/GameScreen.h"
 #include "ui/HighScorePanel.h"
 #include "ui/KeyCodes.h"
 #include "ui/PictureHolder.h"
@@ -62,11 +63,9 @@ void Form1::Form_Load() {
     c_.menu1->setCurrentIndex(2);
     c_.menu2->setCurrentIndex(1);
 
-    move(0, 0);
-
     display::SaveDesktopMode();
     display::SetGameMode();
-    display::ApplyMode(0);
+    placeOnGameOutput(display::ApplyMode(0));
 
     c_.Picture1->setGeometry(7, 7, 487, 372);
 
@@ -83,6 +82,33 @@ void Form1::Form_Load() {
     game_.NewGame();
     applyFocusOrder(); // moving controls between containers may have reordered the chain
     focusFirstInOrder();
+}
+
+// The window goes to the top-left corner of the output that was switched (or would have been) and
+// fills it; where the switch failed, the scene is drawn larger there.
+void Form1::placeOnGameOutput(bool switched) {
+    const GameScreen target = findGameScreen(switched);
+    sceneFactor_ = target.factor;
+    fullScreen_ = !switched;
+    const QRect place = applyScale(target);
+    if (target.screen)
+        setScreen(target.screen);
+    if (place.isEmpty())
+        move(0, 0);
+    else
+        setGeometry(place);
+}
+
+void Form1::showOnGameOutput() {
+    if (fullScreen_)
+        showFullScreen();
+    else
+        showMaximized();
+}
+
+// The scene keeps the middle of the window, in whole pixels.
+void Form1::resizeEvent(QResizeEvent*) {
+    c_.Scene->move((width() - c_.Scene->width()) / 2, (height() - c_.Scene->height()) / 2);
 }
 
 void Form1::Form_QueryUnload(bool& Cancel, std::int16_t /*UnloadMode*/) {
@@ -143,9 +169,10 @@ void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// Only presses on the window's own surface arrive here: every child control stops them.
+// Only presses on the window's own surface arrive here, around the scene or on its bare cyan:
+// every control stops them. The game hears of them in scene coordinates.
 void Form1::mousePressEvent(QMouseEvent* event) {
-    const QPointF at = event->position();
+    const QPointF at = event->position() - QPointF(c_.Scene->pos());
     game_.form_MouseDown(mouseButtonCode(event->button()), shiftMask(event->modifiers()),
                          static_cast<float>(at.x()), static_cast<float>(at.y()));
 }

@@ -29,6 +29,7 @@ using SoundControl = sound::EmbedSound;
 
 // The controls by their names in the game; index 0 of the 1-based arrays stays empty.
 struct Form1Controls {
+    QWidget* Scene = nullptr; // the 640 x 480 game screen that holds all the others
     Playfield* Picture1 = nullptr;
     QPushButton* Command2 = nullptr; // Continue
     QPushButton* Command3 = nullptr; // New Game
@@ -60,6 +61,12 @@ class Form1 : public QWidget, public game::WindowOps {
     // loads the window at start and again when it is shown after having been closed on its own.
     void load();
     bool isLoaded() const { return loaded_; }
+    // Shows the loaded window over the whole game output: maximized where the display switched to
+    // 640 x 480, full screen around the scaled scene where it did not.
+    void showOnGameOutput();
+    // How many device pixels a scene pixel takes on the game's output: 1 where the display
+    // switched, else the largest whole factor that fits (GameScreen.h).
+    int sceneFactor() const { return sceneFactor_; }
     bool isTimer1Enabled() const { return timer1_.isActive(); }
 
     void Form_Load();
@@ -101,8 +108,10 @@ class Form1 : public QWidget, public game::WindowOps {
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void placeOnGameOutput(bool switched);
     void buildControls(sound::SoundPlayer* player); // Form1Layout.cpp
     void applyDesign();     // Form1Layout.cpp: stored places, parents, captions and visibility
     void applyFocusOrder(); // Form1Layout.cpp
@@ -114,6 +123,8 @@ class Form1 : public QWidget, public game::WindowOps {
     Form1Controls c_;
     QTimer timer1_;
     bool loaded_ = false;
+    int sceneFactor_ = 1;
+    bool fullScreen_ = false;
 };
 
 } // namespace ui

@@ -3,6 +3,7 @@
 
 #include "sound/StoredSounds.h"
 #include "ui/Fonts.h"
+#include "ui/GameScreen.h"
 #include "ui/HighScorePanel.h"
 #include "ui/Look.h"
 #include "ui/PictureHolder.h"
@@ -88,62 +89,70 @@ void Form1::buildControls(sound::SoundPlayer* player) {
     // on the window, and children would inherit it in place of their default black.
     setColours(this, kCyan, {});
 
+    // The 640 x 480 scene holds every control at its designed place; the window around it shows
+    // cyan where the output is larger than the scene (see GameScreen.h).
+    c_.Scene = new QWidget(this);
+    c_.Scene->setObjectName(QStringLiteral("Scene"));
+    c_.Scene->resize(kSceneSize);
+    QWidget* const scene = c_.Scene;
+
     // The picture holders come first so that the playfield, made after them, lies on top.
-    c_.avion = new PictureHolder(this);
+    c_.avion = new PictureHolder(scene);
     c_.avion->setObjectName(QStringLiteral("avion"));
     c_.avion->setPicture(avionPicture());
     for (int k = 1; k <= 16; ++k) {
-        c_.Ikonice[k] = new PictureHolder(this);
+        c_.Ikonice[k] = new PictureHolder(scene);
         c_.Ikonice[k]->setObjectName(QStringLiteral("Ikonice(%1)").arg(k));
         c_.Ikonice[k]->setPicture(ikonicePicture(k));
     }
 
-    c_.Picture1 = new Playfield(this);
+    c_.Picture1 = new Playfield(scene);
     c_.Picture1->setObjectName(QStringLiteral("Picture1"));
     c_.Picture1->setBackground(skyPicture());
 
-    c_.Command2 = makeButton(this, QStringLiteral("Command2"), QStringLiteral("Continue"),
+    c_.Command2 = makeButton(scene, QStringLiteral("Command2"), QStringLiteral("Continue"),
                              {176, 176, 113, 25}, kButtonYellow);
-    c_.Frame1 = new HighScorePanel(this);
+    c_.Frame1 = new HighScorePanel(scene);
     c_.Frame1->setObjectName(QStringLiteral("Frame1"));
 
-    c_.Command3 = makeButton(this, QStringLiteral("Command3"), QStringLiteral("New Game"),
+    c_.Command3 = makeButton(scene, QStringLiteral("Command3"), QStringLiteral("New Game"),
                              {512, 112, 113, 25}, kButtonYellow);
-    c_.Command4 = makeButton(this, QStringLiteral("Command4"), QStringLiteral("Exit"), {512, 144, 113, 25},
+    c_.Command4 = makeButton(scene, QStringLiteral("Command4"), QStringLiteral("Exit"), {512, 144, 113, 25},
                              kButtonGreen);
-    c_.Frame2 = makeSettingsFrame(this, QStringLiteral("Frame2"), QStringLiteral("Levels"),
+    c_.Frame2 = makeSettingsFrame(scene, QStringLiteral("Frame2"), QStringLiteral("Levels"),
                                   {512, 200, 113, 73}, c_.menu1, QStringLiteral("menu1"));
-    c_.Frame3 = makeSettingsFrame(this, QStringLiteral("Frame3"), QStringLiteral("Skill"),
+    c_.Frame3 = makeSettingsFrame(scene, QStringLiteral("Frame3"), QStringLiteral("Skill"),
                                   {512, 280, 113, 73}, c_.menu2, QStringLiteral("menu2"));
 
-    c_.Image2 = new QLabel(this);
+    c_.Image2 = new QLabel(scene);
     place(c_.Image2, QStringLiteral("Image2"), {504, 8, 126, 85});
     c_.Image2->setPixmap(QPixmap::fromImage(logoPicture()));
     c_.Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     c_.Label1_1 =
-        makeLabel(this, QStringLiteral("Label1(1)"), QStringLiteral("v7.11"), {592, 88, 41, 17}, {});
-    c_.Label4[1] = makeLabel(this, QStringLiteral("Label4(1)"), QStringLiteral("Remains:"), {96, 400, 57, 17},
+        makeLabel(scene, QStringLiteral("Label1(1)"), QStringLiteral("v7.11"), {592, 88, 41, 17}, {});
+    c_.Label4[1] = makeLabel(scene, QStringLiteral("Label4(1)"), QStringLiteral("Remains:"), {96, 400, 57, 17},
                              QColor(0, 0, 255));
-    c_.Label5 = makeLabel(this, QStringLiteral("Label5"), {}, {160, 400, 121, 17}, QColor(64, 0, 0));
-    c_.Label4[0] = makeLabel(this, QStringLiteral("Label4(0)"), QStringLiteral("Score:"), {464, 400, 41, 17},
+    c_.Label5 = makeLabel(scene, QStringLiteral("Label5"), {}, {160, 400, 121, 17}, QColor(64, 0, 0));
+    c_.Label4[0] = makeLabel(scene, QStringLiteral("Label4(0)"), QStringLiteral("Score:"), {464, 400, 41, 17},
                              QColor(0, 0, 255));
-    c_.Cash2 = makeLabel(this, QStringLiteral("Cash2"), {}, {512, 400, 121, 17}, QColor(64, 0, 0));
+    c_.Cash2 = makeLabel(scene, QStringLiteral("Cash2"), {}, {512, 400, 121, 17}, QColor(64, 0, 0));
     c_.Label4[2] =
-        makeLabel(this, QStringLiteral("Label4(2)"),
+        makeLabel(scene, QStringLiteral("Label4(2)"),
                   QStringLiteral("Glim 7.11, a game for young learners.   Use arrow keys to move the ship."),
                   {24, 448, 585, 17}, QColor(192, 0, 192));
 
     // The sound controls get their stored sounds as the window loads them; in the running program
     // they are never drawn.
     for (int n = 1; n <= 2; ++n) {
-        c_.EmbedSound1[n] = new SoundControl(this, player);
+        c_.EmbedSound1[n] = new SoundControl(scene, player);
         place(c_.EmbedSound1[n], QStringLiteral("EmbedSound1(%1)").arg(n), {n == 1 ? 320 : 376, 16, 32, 32});
         c_.EmbedSound1[n]->UserControl_ReadProperties(sound::storedBag(n));
     }
 
-    // Nothing but the window's own surface hands a mouse press to form_MouseDown.
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    // Nothing but the window's own surface (and the scene's, which is the same cyan) hands a mouse
+    // press to form_MouseDown.
+    for (QWidget* child : scene->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->setAttribute(Qt::WA_NoMousePropagation);
 
     applyFocusOrder();
@@ -160,11 +169,11 @@ void Form1::applyDesign() {
     setGeometry(7, 7, 640, 480);
 
     c_.Picture1->setGeometry(16, 24, 222, 112);
-    c_.Command2->setParent(this);
+    c_.Command2->setParent(c_.Scene);
     c_.Command2->setGeometry(176, 176, 113, 25);
     c_.Command2->setVisible(true);
     c_.Command2->setAttribute(Qt::WA_NoMousePropagation);
-    c_.Frame1->setParent(this);
+    c_.Frame1->setParent(c_.Scene);
     c_.Frame1->setGeometry(32, 56, 417, 257);
     c_.Frame1->restoreDesign();
     c_.Frame1->setAttribute(Qt::WA_NoMousePropagation);

@@ -41,7 +41,9 @@ int main(int argc, char* argv[]) {
     // Only the launcher ends the program; hiding the main window does not.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::installFontSubstitutes();
-    display::usePlatform(QGuiApplication::platformName().toStdString());
+    // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger.
+    const bool modeSwitch = !QCoreApplication::arguments().contains(QStringLiteral("--no-mode-switch"));
+    display::usePlatform(QGuiApplication::platformName().toStdString(), modeSwitch);
 
     ui::Form2 launcher;
     launcher.Form_Load();

@@ -98,12 +98,14 @@ class TemporaryFolder {
 // becomes the game, so the child's process id is the game's.
 class GameProcess {
   public:
-    // `environment` adds to and overrides the game's usual environment.
+    // `environment` adds to and overrides the game's usual environment; `argument`, one word for
+    // the game's command line, or none.
     GameProcess(const std::string& displayName, const std::string& folder,
-                const std::map<std::string, std::string>& environment = {})
-        : log_(folder + "/stderr.log"), process_({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" 2>\"$3\"",
-                                                  "glim-in-folder", folder, GLIM_BINARY, log_},
-                                                 withDefaults(displayName, environment)) {
+                const std::map<std::string, std::string>& environment = {}, const std::string& argument = {})
+        : log_(folder + "/stderr.log"),
+          process_({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" $4 2>\"$3\"", "glim-in-folder", folder,
+                    GLIM_BINARY, log_, argument},
+                   withDefaults(displayName, environment)) {
         process_.closeInput();
     }
 
@@ -193,19 +195,21 @@ class GameOnRealScreen : public ::testing::Test {
         }
     }
 
-    GameProcess& startGame(const std::map<std::string, std::string>& environment = {}) {
+    GameProcess& startGame(const std::map<std::string, std::string>& environment = {},
+                           const std::string& argument = {}) {
         game_.reset();
         folder_.emplace();
-        game_.emplace(displayName(), folder_->path(), environment);
+        game_.emplace(displayName(), folder_->path(), environment, argument);
         return *game_;
     }
 
-    // The main window once it is shown at the screen's corner with the keyboard focus, which is
-    // when the launcher has done its part and the game waits for Continue.
-    std::optional<WindowId> waitForMainWindow() {
+    // The main window once it is shown at the game output's corner with the keyboard focus, which
+    // is when the launcher has done its part and the game waits for Continue.
+    std::optional<WindowId> waitForMainWindow(ScreenPoint corner = {0, 0}) {
         const auto deadline = Clock::now() + kAnswerTimeout;
         while (Clock::now() < deadline && game_->isRunning()) {
-            if (const auto window = windows_->mappedAt(kTitle, 0, 0); window && windows_->hasFocus(*window))
+            if (const auto window = windows_->mappedAt(kTitle, corner.x, corner.y);
+                window && windows_->hasFocus(*window))
                 return window;
             std::this_thread::sleep_for(20ms);
         }
@@ -597,34 +601,115 @@ INSTANTIATE_TEST_SUITE_P(Exit, StalledSoundOnRealScreen, ::testing::ValuesIn(kSt
                              return info.param.name;
                          });
 
-class GameOnScreenWithout640x480 : public GameOnRealScreen {
-  protected:
-    std::string config() const override { return dummyConfigWithout640x480(); }
+// Where the display is not switched the window fills the 1024 x 768 desktop and the scene, which
+// fits only once, keeps its middle: a screen without 640 x 480, and one whose switch the player
+// turned off.
+struct UnswitchedCase {
+    const char* name;
+    bool has640x480;
+    const char* argument;
 };
 
-TEST_F(GameOnScreenWithout640x480, theModeIsLeftAloneAndContinueStartsTheLevel) {
-    GameProcess& game = startGame();
+void PrintTo(const UnswitchedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const UnswitchedCase kUnswitchedCases[] = {
+    {"screenWithout640x480", false, ""},
+    {"switchTurnedOff", true, "--no-mode-switch"},
+};
+
+class UnswitchedScreen : public GameOnRealScreen, public ::testing::WithParamInterface<UnswitchedCase> {
+  protected:
+    std::string config() const override {
+        return GetParam().has640x480 ? dummyConfig() : dummyConfigWithout640x480();
+    }
+};
+
+TEST_P(UnswitchedScreen, theModeIsLeftAloneAndTheCentredSceneStartsTheLevel) {
+    GameProcess& game = startGame({}, GetParam().argument);
     ASSERT_TRUE(game.isStarted());
     // The switch is made in the main window's load, before it is shown.
-    ASSERT_TRUE(waitForMainWindow()) << game.logTail();
+    const auto window = waitForMainWindow();
+    ASSERT_TRUE(window) << game.logTail();
     const auto shown = screen();
     EXPECT_TRUE(shows(shown, 1024, 768)) << describe(shown);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->modeName, "1024x768");
+    const auto place = windows_->place(*window);
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->width, 1024);
+    EXPECT_EQ(place->height, 768);
+    EXPECT_TRUE(guardiansOf(displayName()).empty()) << "nothing switched, nothing to guard";
 
-    // The layout keeps the top-left 640 x 480, so Continue is where it always is.
-    ASSERT_TRUE(clickAt(kContinue));
+    const ScreenPoint scene{(1024 - 640) / 2, (768 - 480) / 2};
+    ASSERT_TRUE(clickAt({scene.x + kContinue.x, scene.y + kContinue.y}));
     EXPECT_TRUE(game.waitForFrames(kFramesSeen, kAnswerTimeout)) << "no frames; the game said:\n"
                                                                  << game.logTail();
     const auto playing = screen();
     EXPECT_TRUE(shows(playing, 1024, 768)) << describe(playing);
     EXPECT_EQ(playing ? playing->modeName : "", "1024x768");
 
-    ASSERT_TRUE(clickAt(kExit));
+    ASSERT_TRUE(clickAt({scene.x + kExit.x, scene.y + kExit.y}));
     const auto status = game.wait(kAnswerTimeout);
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
     EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Unswitched, UnswitchedScreen, ::testing::ValuesIn(kUnswitchedCases),
+                         [](const ::testing::TestParamInfo<UnswitchedCase>& info) { return info.param.name; });
+
+// Two monitors of 1024 x 768, the primary one on the right (the dummy driver lights DUMMY1 once it
+// has a mode): the monitor that switches is the one that shows the game.
+class GameOnTwoOutputs : public GameOnRealScreen {
+  protected:
+    void SetUp() override {
+        GameOnRealScreen::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(runXrandr(displayName(), {"--addmode", "DUMMY1", "1024x768"}));
+        ASSERT_TRUE(runXrandr(displayName(), {"--addmode", "DUMMY1", "640x480"}));
+        ASSERT_TRUE(runXrandr(displayName(), {"--output", "DUMMY1", "--mode", "1024x768", "--right-of",
+                                              "DUMMY0", "--primary"}));
+        // The driver calls an output connected once it is lit, but says so only to a query that
+        // probes the outputs, which --current does not.
+        ASSERT_TRUE(runXrandr(displayName(), {"--query"}));
+        const auto both = screen();
+        ASSERT_TRUE(both && both->screenWidth == 2048 && both->output == "DUMMY1") << describe(both);
+    }
+};
+
+TEST_F(GameOnTwoOutputs, theWindowFillsThePrimaryOutputThatIsSwitched) {
+    GameProcess& game = startGame();
+    ASSERT_TRUE(game.isStarted());
+    const ScreenPoint primary{1024, 0};
+    const auto window = waitForMainWindow(primary);
+    ASSERT_TRUE(window) << "no main window at the primary output's corner; the game said:\n" << game.logTail();
+    const auto playing = screen();
+    ASSERT_TRUE(playing);
+    EXPECT_EQ(playing->output, "DUMMY1");
+    EXPECT_EQ(playing->modeWidth, 640) << describe(playing);
+    EXPECT_EQ(playing->modeHeight, 480) << describe(playing);
+    EXPECT_EQ(playing->x, 1024);
+    const auto place = windows_->place(*window);
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->x, 1024);
+    EXPECT_EQ(place->y, 0);
+    EXPECT_EQ(place->width, 640);
+    EXPECT_EQ(place->height, 480);
+
+    ASSERT_TRUE(clickAt({primary.x + kContinue.x, kContinue.y}));
+    ASSERT_TRUE(game.waitForFrames(kFramesSeen, kAnswerTimeout)) << game.logTail();
+    ASSERT_TRUE(clickAt({primary.x + kExit.x, kExit.y}));
+    const auto status = game.wait(kAnswerTimeout);
+    ASSERT_TRUE(status) << "Exit did not end the game";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+    const auto after = screen();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->screenWidth, 2048) << describe(after);
+    EXPECT_EQ(after->modeWidth, 1024) << describe(after);
+    EXPECT_EQ(after->lit.size(), 2u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // ApplyMode(1) on a close), then obeys commands on standard input, one a line:
 //   restore  ApplyMode(1), as a close request does; answers "restored <0|1>"
 //   load     the load's three calls again; answers as at start
+//   output   answers "output <name> <x> <y> <width> <height>" of gameOutput(), or "output none"
 //   exit     returns from main without restoring
 //   crash    aborts
 // End of input ends it like "exit". Any other line waits for the next; so does a signal's absence.
@@ -35,6 +36,13 @@ int main() {
             std::cout << "restored " << (display::ApplyMode(1) ? 1 : 0) << std::endl;
         else if (command == "load")
             load();
+        else if (command == "output") {
+            if (const auto place = display::gameOutput())
+                std::cout << "output " << place->name << ' ' << place->x << ' ' << place->y << ' '
+                          << place->width << ' ' << place->height << std::endl;
+            else
+                std::cout << "output none" << std::endl;
+        }
         else if (command == "exit")
             return 0;
         else if (command == "crash")

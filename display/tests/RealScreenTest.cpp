@@ -276,6 +276,107 @@ TEST_F(ScreenWithout640x480, isLeftAloneAndTheSwitchReportsFailure) {
     EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
 }
 
+// Two monitors of 1024 x 768 side by side, the primary one on the right. The dummy driver drives
+// sixteen outputs of which only DUMMY0 starts lit; giving DUMMY1 a mode lights it.
+class TwoOutputs : public RealScreen {
+  protected:
+    void SetUp() override {
+        RealScreen::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(runXrandr(displayName(), {"--addmode", "DUMMY1", "1024x768"}));
+        ASSERT_TRUE(runXrandr(displayName(), {"--addmode", "DUMMY1", "640x480"}));
+        ASSERT_TRUE(runXrandr(displayName(), {"--output", "DUMMY1", "--mode", "1024x768", "--right-of",
+                                              "DUMMY0", "--primary"}));
+        // The driver calls an output connected once it is lit, but says so only to a query that
+        // probes the outputs, which --current does not.
+        ASSERT_TRUE(runXrandr(displayName(), {"--query"}));
+        const auto both = screen();
+        ASSERT_TRUE(both && both->screenWidth == 2048 && both->output == "DUMMY1" && both->x == 1024)
+            << describe(both);
+    }
+
+    std::optional<LitOutput> lit(const std::string& name) const {
+        if (const auto s = screen())
+            for (const auto& out : s->lit)
+                if (out.name == name)
+                    return out;
+        return std::nullopt;
+    }
+
+    std::string gameOutput(Game& game) const {
+        if (!game.process->writeLine("output"))
+            return "(not asked)";
+        return game.process->readLine(kAnswerTimeout).value_or("(no answer)");
+    }
+};
+
+TEST_F(TwoOutputs, thePrimaryOutputIsTheOneSwitchedAndTheOneNamedForTheWindow) {
+    Game game = startGame();
+    ASSERT_TRUE(game.switched);
+    const auto primary = lit("DUMMY1");
+    ASSERT_TRUE(primary);
+    EXPECT_EQ(primary->width, 640);
+    EXPECT_EQ(primary->height, 480);
+    EXPECT_EQ(primary->x, 1024);
+    const auto left = lit("DUMMY0");
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->width, 1024) << "the other monitor keeps its mode";
+    EXPECT_EQ(gameOutput(game), "output DUMMY1 1024 0 640 480");
+
+    ASSERT_TRUE(game.process->writeLine("restore"));
+    EXPECT_EQ(game.process->readLine(kAnswerTimeout), "restored 1");
+    const auto back = screen();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->screenWidth, 2048) << describe(back);
+    EXPECT_EQ(back->x, 1024);
+    EXPECT_TRUE(lit("DUMMY1") && lit("DUMMY1")->width == 1024);
+}
+
+TEST_F(TwoOutputs, withoutAPrimaryTheOutputAtTheCornerIsTheGamesOutput) {
+    // DUMMY0 comes first in the server's list but now lies on the right.
+    ASSERT_TRUE(runXrandr(displayName(), {"--output", "DUMMY1", "--pos", "0x0", "--output", "DUMMY0", "--pos",
+                                          "1024x0", "--noprimary"}));
+    Game game = startGame();
+    ASSERT_TRUE(game.switched);
+    EXPECT_EQ(gameOutput(game), "output DUMMY1 0 0 640 480");
+    const auto corner = lit("DUMMY1");
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->width, 640);
+    EXPECT_TRUE(lit("DUMMY0") && lit("DUMMY0")->width == 1024);
+}
+
+class OutputTurnedOff : public TwoOutputs, public ::testing::WithParamInterface<bool> {};
+
+// Turning the left monitor off during play makes xrandr move the game's output to the corner. The
+// way back must keep it there: at its recorded place the screen would be 2048 wide with its left
+// half on no monitor.
+TEST_P(OutputTurnedOff, leavesAScreenThatTheLitMonitorShowsWhole) {
+    const bool killed = GetParam();
+    Game game = startGame();
+    ASSERT_TRUE(game.switched);
+    ASSERT_TRUE(runXrandr(displayName(), {"--output", "DUMMY0", "--off"}));
+    const auto during = screen();
+    ASSERT_TRUE(shows(during, 640, 480)) << describe(during);
+
+    if (killed) {
+        game.process->signalGroup(SIGKILL);
+        ASSERT_TRUE(game.process->wait(kAnswerTimeout).has_value());
+    } else {
+        ASSERT_TRUE(game.process->writeLine("restore"));
+        EXPECT_EQ(game.process->readLine(kAnswerTimeout), "restored 1");
+    }
+    const auto after = waitForScreen(1024, 768, kRestoredWithin);
+    EXPECT_TRUE(shows(after, 1024, 768)) << describe(after);
+    EXPECT_EQ(after ? after->x : -1, 0);
+    EXPECT_EQ(after ? after->lit.size() : 0u, 1u) << "the monitor turned off stays off";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OutputTurnedOff, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "killed" : "cleanRestore";
+                         });
+
 // A test skipped because Xorg could not start must say why; the fixture's message carries it.
 TEST(XorgServerFixture, aServerThatCannotStartSaysWhy) {
     const char* tmp = std::getenv("TMPDIR");

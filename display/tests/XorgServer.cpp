@@ -57,6 +57,9 @@ std::string dummyConfig() {
 std::string dummyConfigWithout640x480() {
     return GLIM_DISPLAY_TESTS_DIR "/xorg-dummy-no640.conf";
 }
+std::string dummyConfig1920x1080Without640x480() {
+    return GLIM_DISPLAY_TESTS_DIR "/xorg-dummy-1080.conf";
+}
 
 XorgServer XorgServer::start(const std::string& configPath) {
     XorgServer server;

@@ -14,9 +14,10 @@
 namespace display::testing {
 
 // Configs kept beside the tests: 1024x768 (at 60 Hz, plus a 70 Hz mode named "1024x768_70"),
-// 800x600 and 640x480; and one without any 640x480 mode.
+// 800x600 and 640x480; one without any 640x480 mode; and a 1920x1080 desktop without 640x480.
 std::string dummyConfig();
 std::string dummyConfigWithout640x480();
+std::string dummyConfig1920x1080Without640x480();
 
 class XorgServer {
   public:

@@ -25,6 +25,15 @@ TEST(XrandrText, givesTheScreenAndThePrimaryOutputsStarredMode) {
     EXPECT_EQ(state->modeHeight, 480);
     EXPECT_EQ(state->modeName, "640x480");
     EXPECT_DOUBLE_EQ(state->refresh, 72.81);
+    EXPECT_EQ(state->x, 1024);
+    ASSERT_EQ(state->lit.size(), 2u);
+    EXPECT_EQ(state->lit[0].name, "DUMMY0");
+    EXPECT_EQ(state->lit[0].width, 1024);
+    EXPECT_FALSE(state->lit[0].primary);
+    EXPECT_EQ(state->lit[1].name, "DUMMY1");
+    EXPECT_EQ(state->lit[1].x, 1024);
+    EXPECT_EQ(state->lit[1].height, 480);
+    EXPECT_TRUE(state->lit[1].primary);
 }
 
 TEST(XrandrText, withoutAPrimaryTakesTheFirstLitOutput) {

@@ -45,11 +45,10 @@ std::optional<XrandrState> parseXrandr(const std::string& text) {
             words >> out.state.output >> connection;
             if (connection != "connected")
                 continue;
-            int x = 0, y = 0;
             while (words >> word) {
                 out.primary = out.primary || word == "primary";
                 inLitOutput = inLitOutput || std::sscanf(word.c_str(), "%dx%d+%d+%d", &out.state.modeWidth,
-                                                         &out.state.modeHeight, &x, &y) == 4;
+                                                         &out.state.modeHeight, &out.state.x, &out.state.y) == 4;
             }
             if (inLitOutput)
                 outputs.push_back(out);
@@ -78,6 +77,9 @@ std::optional<XrandrState> parseXrandr(const std::string& text) {
     if (!chosen)
         return std::nullopt;
     XrandrState state = chosen->state;
+    for (const auto& out : outputs)
+        state.lit.push_back({out.state.output, out.state.x, out.state.y, out.state.modeWidth,
+                             out.state.modeHeight, out.primary});
     state.screenWidth = screenWidth;
     state.screenHeight = screenHeight;
     return state;

@@ -8,6 +8,16 @@
 
 namespace display::testing {
 
+// One lit output: where it lies on the screen and the size it shows.
+struct LitOutput {
+    std::string name;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool primary = false;
+};
+
 struct XrandrState {
     int screenWidth = 0;
     int screenHeight = 0;
@@ -16,6 +26,9 @@ struct XrandrState {
     int modeHeight = 0;
     std::string modeName; // "1024x768_70"
     double refresh = 0;   // the starred rate, "70.07"
+    int x = 0;            // where that output lies on the screen
+    int y = 0;
+    std::vector<LitOutput> lit; // every output that shows a mode, in xrandr's order
 };
 
 // Parses `xrandr --current` output; nothing when it holds no screen line or no active mode.

@@ -19,8 +19,9 @@
 namespace ui::test {
 namespace {
 
-// A point of the window's own cyan surface, between the Skill frame and the status labels.
+// A point of the scene's bare cyan, between the Skill frame and the status labels.
 inline constexpr QPoint kCyanSurface{600, 385};
+
 
 struct MoveCase {
     const char* name;
@@ -37,7 +38,11 @@ void key(Form1& f, Qt::Key k) {
     pressKey(f, k);
 }
 void mouseOnSurface(Form1& f, Qt::MouseButton b) {
-    clickOn(&f, b, kCyanSurface);
+    clickOn(f.controls().Scene, b, kCyanSurface);
+}
+void mouseAroundTheScene(Form1& f, Qt::MouseButton b) {
+    // Offscreen the screen is wider than the scene, which keeps the middle of the window.
+    clickOn(&f, b, {f.controls().Scene->x() / 2, f.height() / 2});
 }
 
 const MoveCase kMoveCases[] = {
@@ -51,6 +56,9 @@ const MoveCase kMoveCases[] = {
     {"LeftButtonOnTheSurfaceMovesLeft", 224, [](Form1& f) { mouseOnSurface(f, Qt::LeftButton); }, 192},
     {"RightButtonOnTheSurfaceMovesRight", 224, [](Form1& f) { mouseOnSurface(f, Qt::RightButton); }, 256},
     {"MiddleButtonOnTheSurfaceDoesNotMove", 224, [](Form1& f) { mouseOnSurface(f, Qt::MiddleButton); }, 224},
+    {"LeftButtonAroundTheSceneMovesLeft", 224, [](Form1& f) { mouseAroundTheScene(f, Qt::LeftButton); }, 192},
+    {"RightButtonAroundTheSceneMovesRight", 224, [](Form1& f) { mouseAroundTheScene(f, Qt::RightButton); },
+     256},
     {"LeftButtonOnThePlayfieldDoesNotMove", 224,
      [](Form1& f) {
          clickOn(f.controls().Picture1, Qt::LeftButton, {100, 100});

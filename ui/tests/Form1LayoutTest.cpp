@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
@@ -40,27 +41,27 @@ constexpr QRgb kYellow = qRgb(255, 255, 192);
 
 std::vector<ControlCase> controlCases() {
     std::vector<ControlCase> cases{
-        {"Picture1", "Form1", {7, 7, 487, 372}, {}, {}, {}, true},
+        {"Picture1", "Scene", {7, 7, 487, 372}, {}, {}, {}, true},
         {"Command2", "Picture1", {176, 176, 113, 25}, "Continue", kYellow, {}, true},
         {"Frame1", "Picture1", {32, 56, 417, 257}, {}, kGreen, {}, false},
         {"Label1(0)", "Frame1", {64, 24, 177, 25}, "TOP OF FIVE", kGreen, qRgb(128, 64, 0), true},
         {"Command1", "Frame1", {88, 208, 137, 25}, "OK", {}, {}, true},
-        {"Command3", "Form1", {512, 112, 113, 25}, "New Game", kYellow, {}, true},
-        {"Command4", "Form1", {512, 144, 113, 25}, "Exit", qRgb(192, 255, 192), {}, true},
-        {"Frame2", "Form1", {512, 200, 113, 73}, "Levels", qRgb(0, 255, 255), {}, true},
+        {"Command3", "Scene", {512, 112, 113, 25}, "New Game", kYellow, {}, true},
+        {"Command4", "Scene", {512, 144, 113, 25}, "Exit", qRgb(192, 255, 192), {}, true},
+        {"Frame2", "Scene", {512, 200, 113, 73}, "Levels", qRgb(0, 255, 255), {}, true},
         {"menu1", "Frame2", {16, 32, 81, 23}, "Mixed", {}, {}, true},
-        {"Frame3", "Form1", {512, 280, 113, 73}, "Skill", qRgb(0, 255, 255), {}, true},
+        {"Frame3", "Scene", {512, 280, 113, 73}, "Skill", qRgb(0, 255, 255), {}, true},
         {"menu2", "Frame3", {16, 32, 81, 23}, "Medium", {}, {}, true},
-        {"Image2", "Form1", {504, 8, 126, 85}, {}, {}, {}, true},
-        {"Label1(1)", "Form1", {592, 88, 41, 17}, "v7.11", {}, qRgb(0, 0, 0), true},
-        {"Label4(1)", "Form1", {96, 400, 57, 17}, "Remains:", {}, qRgb(0, 0, 255), true},
-        {"Label5", "Form1", {160, 400, 121, 17}, {}, {}, qRgb(64, 0, 0), true},
-        {"Label4(0)", "Form1", {464, 400, 41, 17}, "Score:", {}, qRgb(0, 0, 255), true},
-        {"Cash2", "Form1", {512, 400, 121, 17}, "0", {}, qRgb(64, 0, 0), true},
-        {"Label4(2)", "Form1", {24, 448, 585, 17}, {}, {}, qRgb(192, 0, 192), true},
-        {"avion", "Form1", {200, 328, 41, 33}, {}, {}, {}, false},
-        {"EmbedSound1(1)", "Form1", {320, 16, 32, 32}, {}, {}, {}, false},
-        {"EmbedSound1(2)", "Form1", {376, 16, 32, 32}, {}, {}, {}, false},
+        {"Image2", "Scene", {504, 8, 126, 85}, {}, {}, {}, true},
+        {"Label1(1)", "Scene", {592, 88, 41, 17}, "v7.11", {}, qRgb(0, 0, 0), true},
+        {"Label4(1)", "Scene", {96, 400, 57, 17}, "Remains:", {}, qRgb(0, 0, 255), true},
+        {"Label5", "Scene", {160, 400, 121, 17}, {}, {}, qRgb(64, 0, 0), true},
+        {"Label4(0)", "Scene", {464, 400, 41, 17}, "Score:", {}, qRgb(0, 0, 255), true},
+        {"Cash2", "Scene", {512, 400, 121, 17}, "0", {}, qRgb(64, 0, 0), true},
+        {"Label4(2)", "Scene", {24, 448, 585, 17}, {}, {}, qRgb(192, 0, 192), true},
+        {"avion", "Scene", {200, 328, 41, 33}, {}, {}, {}, false},
+        {"EmbedSound1(1)", "Scene", {320, 16, 32, 32}, {}, {}, {}, false},
+        {"EmbedSound1(2)", "Scene", {376, 16, 32, 32}, {}, {}, {}, false},
     };
     for (int k = 0; k < 5; ++k) {
         const int y = 56 + 24 * k;
@@ -92,7 +93,7 @@ std::vector<ControlCase> controlCases() {
     for (int k = 1; k <= 16; ++k) {
         const int side = k >= 3 && k <= 8 ? 37 : 36;
         cases.push_back({QStringLiteral("Ikonice(%1)").arg(k).toStdString(),
-                         "Form1",
+                         "Scene",
                          {holders[k - 1], QSize(side, side)},
                          {},
                          {},
@@ -162,12 +163,20 @@ class Form1AtStart : public ::testing::Test {
     const Form1Controls& c = form.controls();
 };
 
-TEST_F(Form1AtStart, WindowIsBorderlessMaximisedCyanAtTheCornerWithoutTaskbarButton) {
+// Offscreen the switch is refused, so the window fills the screen (800 pixels wide) around the
+// scene, which fits only once.
+TEST_F(Form1AtStart, WindowIsBorderlessFullScreenCyanAtTheCornerWithoutTaskbarButton) {
     EXPECT_EQ(form.windowTitle(), "Glim");
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(form.windowType(), Qt::Tool);
-    EXPECT_TRUE(form.windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_TRUE(form.windowState().testFlag(Qt::WindowFullScreen));
+    EXPECT_EQ(form.geometry(), form.screen()->geometry());
     EXPECT_EQ(form.pos(), QPoint(0, 0));
+    EXPECT_EQ(form.sceneFactor(), 1);
+    const QSize around = form.size() - c.Scene->size();
+    EXPECT_EQ(c.Scene->geometry(), QRect(QPoint(around.width() / 2, around.height() / 2), QSize(640, 480)))
+        << "the scene keeps the middle";
+    EXPECT_GT(around.width(), 0) << "the input tests press the window beside the scene";
     EXPECT_EQ(form.palette().color(QPalette::Window).rgb(), qRgb(0, 255, 255));
     EXPECT_FALSE(form.windowIcon().isNull());
 }
@@ -190,7 +199,7 @@ TEST_F(Form1AtStart, StatusShowsTheNewGoalAndScoreZero) {
 }
 
 TEST_F(Form1AtStart, PlayfieldLiesOverEveryPictureHolder) {
-    const QObjectList& stack = form.children(); // later children are drawn on top
+    const QObjectList& stack = c.Scene->children(); // later children are drawn on top
     const auto depth = [&](QObject* o) { return stack.indexOf(o); };
     for (int k = 1; k <= 16; ++k)
         EXPECT_LT(depth(c.Ikonice[k]), depth(c.Picture1)) << "Ikonice(" << k << ")";

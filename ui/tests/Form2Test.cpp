@@ -48,7 +48,8 @@ TEST_F(Launcher, FirstDisplayMovesItOutOfSightAndShowsTheMainWindowWithTheFocus)
     Form1* form = launcher.form1();
     EXPECT_EQ(launcher.pos(), QPoint(-6667, -6667));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }));
-    EXPECT_TRUE(form->windowState().testFlag(Qt::WindowMaximized));
+    // Offscreen the switch is refused: full screen around the scene.
+    EXPECT_TRUE(form->windowState().testFlag(Qt::WindowFullScreen));
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     EXPECT_EQ(QApplication::activeWindow(), form);
     EXPECT_EQ(QApplication::focusWidget(), form->controls().Command2);

@@ -9,7 +9,7 @@ namespace ui::test {
 ShownForm1::ShownForm1(std::uint64_t seed, sound::SoundPlayer* player)
     : random(seed), form(std::make_unique<Form1>(&random, player)) {
     form->load();
-    form->showMaximized();
+    form->showOnGameOutput();
     form->activateWindow();
     (void)QTest::qWaitForWindowExposed(form.get());
 }

@@ -1,0 +1,67 @@
+// Finding the game's screen and scaling the scene on it.
+#include "ui/GameScreen.h"
+
+#include "display/ScreenModule.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+// Qt sets a scale factor per screen only from the environment at start (QT_SCREEN_SCALE_FACTORS);
+// the game learns whether the switch worked much later, so it uses the call behind that variable.
+#include <QtGui/private/qhighdpiscaling_p.h>
+
+namespace ui {
+
+int sceneFactor(QSize outputPixels) {
+    const int across = outputPixels.width() / kSceneSize.width();
+    const int down = outputPixels.height() / kSceneSize.height();
+    return std::max(1, std::min(across, down));
+}
+
+namespace {
+
+QScreen* screenNamed(const std::string& name) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name().toStdString() == name)
+            return screen;
+    return nullptr;
+}
+
+// The screen's own pixels, whatever factor it was given before.
+QRect devicePixels(const QScreen* screen) {
+    const QRect logical = screen->geometry();
+    const qreal ratio = screen->devicePixelRatio();
+    return QRect(logical.topLeft(), (QSizeF(logical.size()) * ratio).toSize());
+}
+
+} // namespace
+
+GameScreen findGameScreen(bool switched) {
+    GameScreen target;
+    if (const auto output = display::gameOutput()) {
+        target.screen = screenNamed(output->name);
+        target.outputPixels = QRect(output->x, output->y, output->width, output->height);
+    }
+    if (!target.screen) {
+        target.screen = QGuiApplication::primaryScreen();
+        if (target.screen && target.outputPixels.isEmpty())
+            target.outputPixels = devicePixels(target.screen);
+    }
+    target.factor = switched ? 1 : sceneFactor(target.outputPixels.size());
+    return target;
+}
+
+QRect applyScale(const GameScreen& target) {
+    if (target.screen) {
+        // A platform may scale on its own (a Wayland output of scale 2); Qt's factor multiplies it.
+        const qreal ours = QHighDpiScaling::factor(target.screen);
+        const qreal platforms = target.screen->devicePixelRatio() / ours;
+        const qreal wanted = target.factor / platforms;
+        if (!qFuzzyCompare(ours, wanted))
+            QHighDpiScaling::setScreenFactor(target.screen, wanted);
+    }
+    // A screen keeps its top-left corner in window coordinates; only its size is divided.
+    return QRect(target.outputPixels.topLeft(), target.outputPixels.size() / target.factor);
+}
+
+} // namespace ui

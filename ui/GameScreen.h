@@ -1,0 +1,39 @@
+// The monitor the game shows on and how large its 640 x 480 scene is drawn there.
+//
+// Where the display switches to 640 x 480 the scene fills the game's output at its own size. Where
+// it cannot (no such mode, Wayland, --no-mode-switch) the scene is drawn a whole number of times
+// larger on the output at the desktop's size: Qt's scale factor for that one screen makes every
+// control, text and picture of the scene that many device pixels per scene pixel, and Qt maps
+// mouse positions back on its own. Pictures drawn without smoothing stay crisp (nearest
+// neighbour); a widget sees the factor as its devicePixelRatio().
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+class QScreen;
+
+namespace ui {
+
+inline constexpr QSize kSceneSize{640, 480};
+
+// The largest whole factor by which the scene fits inside an output of this many pixels; 1 when
+// not even that fits.
+int sceneFactor(QSize outputPixels);
+
+struct GameScreen {
+    QScreen* screen = nullptr; // nullptr only when Qt has no screen at all
+    QRect outputPixels;        // the output in the window system's own pixels
+    int factor = 1;
+};
+
+// The screen of the display module's game output (the primary output, else the one at (0, 0))
+// where the platform can tell, else Qt's primary screen, read as it is now. switched: whether the
+// display was set to 640 x 480; then the factor is 1.
+GameScreen findGameScreen(bool switched);
+
+// Gives the screen its scale factor and answers the place that fills the output, in Qt's
+// coordinates for windows (which the factor divides on that screen).
+QRect applyScale(const GameScreen& target);
+
+} // namespace ui
