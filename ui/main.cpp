@@ -5,6 +5,7 @@
 #include "ui/Fonts.h"
 #include "ui/Form2.h"
 #include "ui/OneGame.h"
+#include "ui/X11Time.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -49,7 +50,11 @@ int main(int argc, char* argv[]) {
     launcher.Form_Load();
     launcher.show();
     // A later start on this desktop acts as the launcher's resize does: the main window is shown
-    // (loaded again if it was closed on its own) and takes the focus.
-    desktop.serve([&launcher] { launcher.Form_Resize(); });
+    // (loaded again if it was closed on its own) and takes the focus back from whatever program
+    // has it now.
+    desktop.serve([&launcher] {
+        ui::takeTheServersTimeNow();
+        launcher.Form_Resize();
+    });
     return QApplication::exec();
 }

@@ -102,10 +102,9 @@ class GameProcess {
     // the game's command line, or none.
     GameProcess(const std::string& displayName, const std::string& folder,
                 const std::map<std::string, std::string>& environment = {}, const std::string& argument = {})
-        : log_(folder + "/stderr.log"),
-          process_({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" $4 2>\"$3\"", "glim-in-folder", folder,
-                    GLIM_BINARY, log_, argument},
-                   withDefaults(displayName, environment)) {
+        : log_(folder + "/stderr.log"), process_({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" $4 2>\"$3\"",
+                                                  "glim-in-folder", folder, GLIM_BINARY, log_, argument},
+                                                 withDefaults(displayName, environment)) {
         process_.closeInput();
     }
 
@@ -468,12 +467,16 @@ TEST_P(SecondStartOnRealScreen, aSecondStartBringsTheRunningGameToTheFrontAndEnd
     ASSERT_TRUE(status) << "the second start did not end";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
     EXPECT_TRUE(eventually([&] { return windows_->hasFocus(*window) && windows_->isOnTop(*window); }))
-        << "the running game did not come to the front with the focus";
+        << "the running game did not come to the front with the focus: focus " << windows_->hasFocus(*window)
+        << ", on top " << windows_->isOnTop(*window) << ", " << describe(screen()) << "; the game said:\n"
+        << first.logTail();
     EXPECT_TRUE(first.isRunning());
     EXPECT_TRUE(shows(screen(), 640, 480)) << describe(screen());
     EXPECT_EQ(guardiansOf(displayName()).size(), 1u)
         << "the second start switched nothing, so it guards nothing";
-    EXPECT_FALSE(std::filesystem::exists(folder_->path() + "/Glim.nrz")) << "the second start wrote a table";
+    if (!levelRunning) // a level may end meanwhile, and the first game's table with it
+        EXPECT_FALSE(std::filesystem::exists(folder_->path() + "/Glim.nrz"))
+            << "the second start wrote a table";
 
     // Both have ended: the desktop's mode is back.
     ASSERT_TRUE(clickAt(kExit));
@@ -658,7 +661,9 @@ TEST_P(UnswitchedScreen, theModeIsLeftAloneAndTheCentredSceneStartsTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Unswitched, UnswitchedScreen, ::testing::ValuesIn(kUnswitchedCases),
-                         [](const ::testing::TestParamInfo<UnswitchedCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<UnswitchedCase>& info) {
+                             return info.param.name;
+                         });
 
 // Two monitors of 1024 x 768, the primary one on the right (the dummy driver lights DUMMY1 once it
 // has a mode): the monitor that switches is the one that shows the game.
@@ -685,7 +690,8 @@ TEST_F(GameOnTwoOutputs, theWindowFillsThePrimaryOutputThatIsSwitched) {
     ASSERT_TRUE(game.isStarted());
     const ScreenPoint primary{1024, 0};
     const auto window = waitForMainWindow(primary);
-    ASSERT_TRUE(window) << "no main window at the primary output's corner; the game said:\n" << game.logTail();
+    ASSERT_TRUE(window) << "no main window at the primary output's corner; the game said:\n"
+                        << game.logTail();
     const auto playing = screen();
     ASSERT_TRUE(playing);
     EXPECT_EQ(playing->output, "DUMMY1");
