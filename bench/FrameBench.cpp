@@ -3,6 +3,7 @@
 #include "game/Random.h"
 #include "ui/Fonts.h"
 #include "ui/Form1.h"
+#include "ui/Look.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::installFontSubstitutes();
+    ui::useGameStyle();
     game::SeededRandom random(1);
     ui::Form1 form(&random);
     form.load();

@@ -20,6 +20,7 @@ class BenchPanel : public highscores::Panel {
     void setNameColor(int, QRgb) override {}
     void focusName(int) override {}
     void setPanelVisible(bool) override {}
+    void tellSaveFailed(const QString&) override {}
 
   private:
     std::array<QString, 5> names_{"Ana", "Bob", "Cid", "Dora", "Ema"};

@@ -88,8 +88,10 @@ void Game::modeFromLevelsList() {
     }
 }
 
+// The new goal shows at once: "Remains:" never holds a goal of the mode that was just left.
 void Game::menu1_Click() {
     MakeTarget();
+    ShowStatus();
 }
 
 void Game::menu2_Click() {
@@ -227,7 +229,11 @@ void Game::Form_keydown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
     if (s.Crashed) {
         return;
     }
-    const int count = s.ObjectCount;
+    // Objects are tested only while a level runs. Between levels (and in a pass nested inside the
+    // level-complete sound, which runs after Running was cleared) the objects of the last level
+    // still stand where they stopped, unseen: catching or hitting them there would change the goal,
+    // the score banked or the next level's start. The ship still moves and is drawn.
+    const int count = s.Running ? s.ObjectCount : 0;
     for (int i = 1; i <= count; ++i) {
         if (touches(s.ItemX[i], s.ItemY[i], s.ItemSpeed[i], s.ShipX)) {
             if (catchItem(i)) {

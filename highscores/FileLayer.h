@@ -12,8 +12,6 @@
 #include <map>
 #include <memory>
 
-class QSaveFile;
-
 namespace highscores {
 
 enum class FileStatus {
@@ -25,14 +23,14 @@ enum class FileStatus {
 
 class FileLayer {
   public:
-    // Makes the device a save goes through; the default is a plain QSaveFile on the path. Tests
-    // hand in one that fails part-way.
-    using SaveFileFactory = std::function<std::unique_ptr<QSaveFile>(const QString& path)>;
+    // Writes bytes to an open file as write(2) does: the count written, or -1 with errno set.
+    // Tests hand in one that fails or dies part-way, as a full disk or a killed game would.
+    using WriteFunction = std::function<qint64(int fd, const char* data, qint64 size)>;
 
     inline static constexpr std::int16_t kFirstNumber = 1;
     inline static constexpr std::int16_t kLastNumber = 255;
 
-    explicit FileLayer(SaveFileFactory makeSaveFile = {});
+    explicit FileLayer(WriteFunction write = {});
     ~FileLayer();
     FileLayer(const FileLayer&) = delete;
     FileLayer& operator=(const FileLayer&) = delete;
@@ -44,27 +42,38 @@ class FileLayer {
     std::int16_t nextFreeNumber() const;
     bool isOpen(std::int16_t number) const;
 
-    // Reads the whole file at once (it is a few lines); the number stays in use until close().
-    // On failure the number stays free.
+    // Reads the file's first kReadMaxBytes at once (a table is a few lines); the number stays in
+    // use until close(). Only a regular file is read: a FIFO, a device or a directory is Failed
+    // without blocking and without being read. On failure the number stays free.
     FileStatus openForReading(std::int16_t number, const QString& path);
-    // Writes go to a temporary file beside the target that replaces it at close(), so a failed
-    // or interrupted save leaves the old file whole. Where the directory takes no temporary file
-    // the target is written directly, as it always could be.
+    // Writes go to the fixed temporary file "<name>.tmp" beside the target, which replaces it at
+    // close() once it is on the disk; a failed or interrupted save leaves the old file whole, and a
+    // leftover of a killed save is replaced by the next one. A link to a regular file is followed,
+    // so the table it points to is what gets saved. Where no temporary file can be made (a directory
+    // that takes no new file) the target is written in place: the new bytes over the old ones, then
+    // cut to their length, so a save killed half-way leaves the old table or the new one followed
+    // by a tail of the old, which reading ignores after the tenth line.
     FileStatus openForWriting(std::int16_t number, const QString& path);
 
     // The next line into buffer. When none is left, or the number is not open for reading, the
     // buffer keeps its value.
     FileStatus readLine(std::int16_t number, QString& buffer);
-    // The text, then CR LF. After a failed write the save is abandoned: close() reports Failed
-    // and the old file stays.
+    // The text, then CR LF. The lines are kept until close() writes them all at once.
     FileStatus writeLine(std::int16_t number, QStringView text);
     // Frees the number. For a file open for writing this is where the new contents replace the old.
     FileStatus close(std::int16_t number);
 
+    // Why the last failed save failed: the file's path and the system's reason, for telling the
+    // player ("/home/ann/Glim.nrz: Permission denied").
+    QString lastError() const { return lastError_; }
+
   private:
     struct OpenFile;
 
-    SaveFileFactory makeSaveFile_;
+    FileStatus fail(const QString& path, int error);
+
+    WriteFunction write_;
+    QString lastError_;
     std::map<std::int16_t, std::unique_ptr<OpenFile>> open_;
 };
 

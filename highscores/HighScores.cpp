@@ -30,8 +30,8 @@ void ShowHighScores(Panel& panel, std::int64_t Score, std::int16_t& FileNo) {
     ShowHighScores(panel, Score, FileNo, FileLayer::global());
 }
 
-void SaveHighScores(Panel& panel, std::int16_t& FileNo) {
-    SaveHighScores(panel, FileNo, FileLayer::global());
+std::optional<QString> SaveHighScores(Panel& panel, std::int16_t& FileNo) {
+    return SaveHighScores(panel, FileNo, FileLayer::global());
 }
 
 void Command1_Click(Panel& panel, std::int16_t& FileNo, const std::function<void()>& newGame) {
@@ -76,19 +76,29 @@ void ShowHighScores(Panel& panel, std::int64_t Score, std::int16_t& FileNo, File
     panel.focusName(k);
 }
 
-void SaveHighScores(Panel& panel, std::int16_t& FileNo, FileLayer& files) {
+std::optional<QString> SaveHighScores(Panel& panel, std::int16_t& FileNo, FileLayer& files) {
+    // Every step runs even after a failed one; the first failure is the one to tell.
+    std::optional<QString> failure;
+    const auto note = [&](FileStatus status) {
+        if (status != FileStatus::Ok && !failure) {
+            const QString reason = files.lastError();
+            failure = reason.isEmpty() ? QStringLiteral("%1 could not be written").arg(kFileName) : reason;
+        }
+    };
     FileNo = files.nextFreeNumber();
-    files.openForWriting(FileNo, kFileName);
+    note(files.openForWriting(FileNo, kFileName));
     for (int k = 0; k < kEntries; ++k) {
-        files.writeLine(FileNo, panel.name(k));
-        files.writeLine(FileNo, panel.score(k));
+        note(files.writeLine(FileNo, panel.name(k)));
+        note(files.writeLine(FileNo, panel.score(k)));
     }
-    files.close(FileNo);
+    note(files.close(FileNo));
+    return failure;
 }
 
 void Command1_Click(Panel& panel, std::int16_t& FileNo, const std::function<void()>& newGame,
                     FileLayer& files) {
-    SaveHighScores(panel, FileNo, files);
+    if (const std::optional<QString> failure = SaveHighScores(panel, FileNo, files))
+        panel.tellSaveFailed(*failure);
     panel.setPanelVisible(false);
     if (newGame)
         newGame();

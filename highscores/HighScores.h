@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // QtGui's colour word 0xAARRGGBB, named here so the module needs QtCore only; the same type.
 typedef unsigned int QRgb;
@@ -30,6 +31,9 @@ class Panel {
     virtual void setNameColor(int k, QRgb) = 0;
     virtual void focusName(int k) = 0;      // may fail silently
     virtual void setPanelVisible(bool) = 0; // Frame1
+    // OK could not save the table: tells the player so, with the system's reason, and returns
+    // once the player has seen it.
+    virtual void tellSaveFailed(const QString& reason) = 0;
 };
 
 // The score text of a new entry: one blank, then the decimal digits.
@@ -38,16 +42,18 @@ QString scoreText(std::int64_t Score);
 // After a lost game: fills the panel from the file (creating the file from the panel when there
 // is none), shows it, disables every name box and, when Score reaches an entry, moves the lower
 // entries down and opens an emptied, blue, focused name box at that rank. FileNo receives each
-// file number just before its open. Nothing is reported: a failed step is skipped.
+// file number just before its open. Nothing is reported: a failed step is skipped (a table that
+// cannot be created here cannot be saved by OK either, which tells the player).
 void ShowHighScores(Panel& panel, std::int64_t Score, std::int16_t& FileNo);
 // Writes the panel's ten texts to the file, replacing it; a failed save leaves the old file whole.
-void SaveHighScores(Panel& panel, std::int16_t& FileNo);
-// OK: save, hide the panel, start a new game.
+// Nothing when the table was saved, else why it was not (the file and the system's reason).
+std::optional<QString> SaveHighScores(Panel& panel, std::int16_t& FileNo);
+// OK: save, tell the player when the save failed, hide the panel, start a new game.
 void Command1_Click(Panel& panel, std::int16_t& FileNo, const std::function<void()>& newGame);
 
 // The same on a file layer of the caller's choosing (tests hand in one with a failing save).
 void ShowHighScores(Panel& panel, std::int64_t Score, std::int16_t& FileNo, FileLayer& files);
-void SaveHighScores(Panel& panel, std::int16_t& FileNo, FileLayer& files);
+std::optional<QString> SaveHighScores(Panel& panel, std::int16_t& FileNo, FileLayer& files);
 void Command1_Click(Panel& panel, std::int16_t& FileNo, const std::function<void()>& newGame,
                     FileLayer& files);
 

@@ -3,26 +3,30 @@
 
 #include "highscores/Windows1250.h"
 
+#include <algorithm>
+
 namespace highscores {
 
 std::optional<QByteArray> LineCursor::next() {
     if (pos_ >= bytes_.size())
         return std::nullopt;
-    const qsizetype cr = bytes_.indexOf('\r', pos_);
-    if (cr < 0) { // the last line, without its end
-        QByteArray line = bytes_.sliced(pos_);
-        pos_ = bytes_.size();
-        return line;
+    const char* const begin = bytes_.constData();
+    const char* const end = begin + bytes_.size();
+    const char* const start = begin + pos_;
+    const char* const lineEnd = std::find_if(start, end, [](char c) { return c == '\r' || c == '\n'; });
+    QByteArray line(start, std::min<qsizetype>(lineEnd - start, kLineMaxBytes));
+    pos_ = lineEnd - begin;
+    if (pos_ < bytes_.size()) { // past the line end: CR, LF, or CR and the LF after it
+        const bool cr = bytes_[pos_++] == '\r';
+        if (cr && pos_ < bytes_.size() && bytes_[pos_] == '\n')
+            ++pos_;
     }
-    QByteArray line = bytes_.sliced(pos_, cr - pos_);
-    pos_ = cr + 1;
-    if (pos_ < bytes_.size() && bytes_[pos_] == '\n')
-        ++pos_;
     return line;
 }
 
 TableLines readTable(QByteArrayView bytes) {
-    LineCursor cursor(bytes.toByteArray());
+    // The game never reads further into a file than this.
+    LineCursor cursor(bytes.first(std::min(bytes.size(), kReadMaxBytes)).toByteArray());
     TableLines lines;
     QString buffer; // keeps its last value when a read finds no more lines
     for (QString& value : lines) {

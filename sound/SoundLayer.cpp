@@ -1,6 +1,7 @@
 // The SDL2_mixer sound player: one channel, the device opened once, known files kept decoded.
 #include "sound/SoundLayer.h"
 
+#include "sound/QuietAlsa.h"
 #include "sound/SoundFlags.h"
 
 #include <SDL.h>
@@ -64,6 +65,7 @@ bool SoundLayer::open() {
     // Ctrl+C and SIGTERM must keep ending the game: SDL would otherwise turn them into SDL_QUIT
     // events that nobody here reads. Overrides an environment variable saying otherwise.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    quietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferSamples) != 0) {

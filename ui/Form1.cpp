@@ -3,6 +3,7 @@
 
 #include "display/ScreenModule.h"
 #include "game/TickCount.h"
+#include "ui/FocusKeeper.h"
 #include "ui/FrameLog.h"
 #include "ui/GameScreen.h"
 #include "ui/HighScorePanel.h"
@@ -35,6 +36,7 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     connect(c_.Frame1->Command1(), &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(c_.menu1, &QComboBox::currentIndexChanged, this, [this] { game_.menu1_Click(); });
     connect(c_.menu2, &QComboBox::currentIndexChanged, this, [this] { game_.menu2_Click(); });
+    new FocusKeeper(this, [this] { return focusOrder(); });
     // Every key press reaches Form_keydown before the focused control (see eventFilter).
     qApp->installEventFilter(this);
 }
@@ -146,6 +148,14 @@ void Form1::focusFirstInOrder() {
     }
 }
 
+namespace {
+
+bool isArrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+} // namespace
+
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // The window system hands a key press to the window first, which passes it on to the focused
     // control; catching it on the window sees each press once, whatever control has the focus.
@@ -153,6 +163,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == windowHandle() && loaded_) {
         const auto* key = static_cast<QKeyEvent*>(event);
         game_.Form_keydown(virtualKeyCode(key->key()), shiftMask(key->modifiers()));
+        // The arrows steer the ship and nothing else: on a button they would walk the focus to its
+        // neighbour (Right then Enter on New Game pressed Exit), on a list change its entry. Only a
+        // name box, where the player types, still moves its cursor with them.
+        if (isArrow(key->key()) && !qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -167,6 +182,7 @@ void Form1::closeEvent(QCloseEvent* event) {
     timer1_.stop();
     loaded_ = false;
     event->accept();
+    emit unloaded();
 }
 
 // Only presses on the window's own surface arrive here, around the scene or on its bare cyan:
@@ -226,8 +242,16 @@ QWidget* Form1::control(game::Control control) const {
 }
 
 void Form1::setVisible(game::Control control, bool visible) {
-    if (QWidget* widget = this->control(control))
-        widget->setVisible(visible);
+    QWidget* widget = this->control(control);
+    if (!widget)
+        return;
+    // Continue shows again while the playfield holds the focus only after a won level: it takes
+    // the focus then, so Enter or Space starts the next level (keys still reach Form_keydown first).
+    const bool continueAfterLevel =
+        control == game::Control::Command2 && visible && focusWidget() == c_.Picture1;
+    widget->setVisible(visible);
+    if (continueAfterLevel)
+        widget->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::setIkoniceVisible(int index, bool visible) {

@@ -102,6 +102,7 @@ class Form1 : public QWidget, public game::WindowOps {
 
   signals:
     void exitClicked(); // Command4: the launcher ends the program
+    void unloaded();    // a close request was granted: the window is hidden and unloaded
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

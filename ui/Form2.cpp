@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <unistd.h>
 
@@ -34,10 +35,18 @@ Form2::~Form2() = default;
 void Form2::Form_Load() {
     form1_ = std::make_unique<Form1>(random_);
     connect(form1_.get(), &Form1::exitClicked, this, [this] { Command4_Click(); });
+    connect(form1_.get(), &Form1::unloaded, this, &Form2::mainWindowUnloaded);
+    // A window manager may pull the launcher back from its place far off the screen. As the main
+    // window's owner it stays under the main window, which fills the screen, whatever the window
+    // manager does with its place or when it raises it.
+    winId();
+    form1_->winId();
+    form1_->windowHandle()->setTransientParent(windowHandle());
     form1_->load();
 }
 
 void Form2::Form_Resize() {
+    waitingForRestore_ = false;
     move(kOutOfSight);
     showForm1();
 }
@@ -53,9 +62,19 @@ void Form2::showForm1() {
     form1_->activateWindow();
 }
 
+void Form2::mainWindowUnloaded() {
+    if (unloading_)
+        return;
+    // With no main window over it the launcher would show where a window manager put it, and
+    // take the focus the main window leaves: it waits minimised, keeping its taskbar button.
+    waitingForRestore_ = true;
+    showMinimized();
+}
+
 void Form2::Form_Unload(bool& /*Cancel*/) {
     // The main window's close request stops the sounds and restores the display mode; if a level
     // runs it refuses, and the program ends all the same.
+    unloading_ = true;
     if (form1_ && form1_->isLoaded())
         form1_->close();
     endProgram();
@@ -75,6 +94,21 @@ void Form2::resizeEvent(QResizeEvent*) {
     }
     move(kOutOfSight); // mapped out of sight from the start
     QTimer::singleShot(0, this, &Form2::Form_Resize);
+}
+
+// Activating the launcher (Alt+Tab, a click on its taskbar button) hands the keyboard on to the
+// main window, brought back on top, as a resize does: the launcher itself takes no keys.
+bool Form2::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !waitingForRestore_ && isVisible() && !isMinimized())
+        Form_Resize();
+    return QWidget::event(event);
+}
+
+// Restored from its taskbar button after the main window was closed on its own.
+void Form2::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && waitingForRestore_ && !isMinimized())
+        QTimer::singleShot(0, this, &Form2::Form_Resize);
+    QWidget::changeEvent(event);
 }
 
 void Form2::closeEvent(QCloseEvent*) {

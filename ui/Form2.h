@@ -1,6 +1,7 @@
 // Form2, the launcher: an ordinary window captioned "Glim" that owns the program's one taskbar
-// button, lies far outside the screen, shows the main window whenever it is resized, and ends the
-// program when it is unloaded.
+// button, lies far outside the screen (and always under the main window, where a window manager
+// pulls it back into view), shows the main window whenever it is resized or activated, and ends
+// the program when it is unloaded.
 #pragma once
 
 #include <QWidget>
@@ -31,14 +32,21 @@ class Form2 : public QWidget {
     Form1* form1() const { return form1_.get(); }
 
   protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void showForm1();
+    void mainWindowUnloaded();
 
     game::RandomSource* random_;
     std::unique_ptr<Form1> form1_;
+    // The main window was closed on its own: the launcher waits minimised, out of every window
+    // manager's view, until the player restores it from its taskbar button.
+    bool waitingForRestore_ = false;
+    bool unloading_ = false;
 };
 
 // Ends the process at once with exit code 0: standard output and error are flushed, nothing

@@ -6,11 +6,16 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
 
 namespace ui {
 namespace {
 const QColor kPanelGreen{128, 255, 128};
+// Names that cannot be edited: a dark grey that reads at 8 : 1 on the panel's green and still
+// tells them from the blue of the entry being typed. The style's own disabled grey reads at 1.5 : 1.
+const QColor kFixedNameGrey{64, 64, 64};
 } // namespace
 
 HighScorePanel::HighScorePanel(QWidget* parent) : QFrame(parent) {
@@ -92,7 +97,11 @@ void HighScorePanel::setNameEnabled(int k, bool enabled) {
 }
 
 void HighScorePanel::setNameColor(int k, QRgb colour) {
-    setColours(text1_.at(k), kPanelGreen, QColor(colour));
+    QLineEdit* box = text1_.at(k);
+    setColours(box, kPanelGreen, QColor(colour));
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, kFixedNameGrey);
+    box->setPalette(palette);
 }
 
 void HighScorePanel::focusName(int k) {
@@ -101,6 +110,13 @@ void HighScorePanel::focusName(int k) {
 
 void HighScorePanel::setPanelVisible(bool visible) {
     setVisible(visible);
+}
+
+void HighScorePanel::tellSaveFailed(const QString& reason) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Glim"),
+                    QStringLiteral("The high scores could not be saved."), QMessageBox::Ok, window());
+    box.setInformativeText(reason);
+    box.exec();
 }
 
 } // namespace ui

@@ -38,6 +38,8 @@ class HighScorePanel : public QFrame, public highscores::Panel {
     void setNameColor(int k, QRgb colour) override;
     void focusName(int k) override;
     void setPanelVisible(bool visible) override;
+    // A warning box over the main window; returns when the player closes it.
+    void tellSaveFailed(const QString& reason) override;
 
     QPushButton* Command1() const { return command1_; }
     QLineEdit* Text1(int k) const { return text1_.at(k); }

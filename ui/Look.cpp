@@ -1,9 +1,17 @@
-// Colours and places of controls.
+// The game's style, and colours and places of controls.
 #include "ui/Look.h"
 
+#include <QApplication>
 #include <QPalette>
+#include <QStyle>
 
 namespace ui {
+
+void useGameStyle() {
+    // Built into every Qt, whatever style plug-ins or theme the desktop has.
+    if (QStyle* style = QApplication::setStyle(QStringLiteral("Windows")))
+        QApplication::setPalette(style->standardPalette());
+}
 
 void setColours(QWidget* control, QColor background, QColor text) {
     QPalette palette = control->palette();

@@ -1,4 +1,4 @@
-// Small helpers that give a control its designed colours and place.
+// The game's own style, and small helpers that give a control its designed colours and place.
 #pragma once
 
 #include <QColor>
@@ -6,6 +6,12 @@
 #include <QWidget>
 
 namespace ui {
+
+// Pins the whole program to Qt's built-in "Windows" style and its palette, so that no desktop style
+// or theme redraws the controls: buttons and frames with classic raised edges, flat faces in their
+// own colours, a frame's caption on its top line, lists that open below their box. Call once after
+// the application exists, before any window is made.
+void useGameStyle();
 
 // Background and text colour through the palette roles the control's kind paints with. An
 // invalid background leaves the control transparent (a label drawn on its container).

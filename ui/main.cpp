@@ -4,6 +4,7 @@
 #include "ui/DisplayCheck.h"
 #include "ui/Fonts.h"
 #include "ui/Form2.h"
+#include "ui/Look.h"
 #include "ui/OneGame.h"
 #include "ui/X11Time.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char* argv[]) {
     // Only the launcher ends the program; hiding the main window does not.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::installFontSubstitutes();
+    ui::useGameStyle();
     // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger.
     const bool modeSwitch = !QCoreApplication::arguments().contains(QStringLiteral("--no-mode-switch"));
     display::usePlatform(QGuiApplication::platformName().toStdString(), modeSwitch);

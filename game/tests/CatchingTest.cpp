@@ -328,30 +328,97 @@ TEST(LevelComplete, CatchAfterAHazardHitStillCompletesTheLevel) {
     EXPECT_FALSE(g.s.Crashed);
 }
 
+// An object of the last level waiting in the ship's column and hit band, unseen once the level is
+// over: a stale digit, letter or gift, or either hazard.
+struct StaleCase {
+    const char* name;
+    Family family;
+    int value; // an item's value
+};
+
+void PrintTo(const StaleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const StaleCase kStaleObjects[] = {
+    {"Three", Family::Item, 3},
+    {"Zero", Family::Item, 0},
+    {"HazardA", Family::HazardA, 0},
+    {"HazardB", Family::HazardB, 0},
+};
+
+void placeStale(FakeGame& g, const StaleCase& c, int i, int x) {
+    switch (c.family) {
+    case Family::Item:
+        g.placeItem(i, x, 320, c.value);
+        break;
+    case Family::HazardA:
+        g.placeHazardA(i, x, 320);
+        break;
+    case Family::HazardB:
+        g.placeHazardB(i, x, 320);
+        break;
+    }
+}
+
+class BetweenLevels : public ::testing::TestWithParam<StaleCase> {};
+
+// Regression: a key press before Continue used to catch or hit the last level's objects where they
+// stopped, beeping, changing "Remains:" or freezing the ship until Continue.
+TEST_P(BetweenLevels, KeyPressMovesAndDrawsTheShipButCatchesAndHitsNothing) {
+    for (const int iconOffset : {0, 8}) {
+        Scene g(iconOffset, iconOffset == 0 ? 0 : 1);
+        g.s.Running = false; // a level was won, or New Game pressed: Continue shows
+        g.s.Target = 15;
+        g.s.Collected = 9;
+        g.s.RemainingWord = g.s.TargetWord = "ABCDE";
+        placeStale(g, GetParam(), 2, 224);
+        placeStale(g, GetParam(), 3, 256);
+        g.game.Form_keydown(39, 0);
+        g.game.Form_keydown(0, 0);
+        g.game.form_MouseDown(1, 0, 0, 0);
+        EXPECT_FALSE(g.s.Crashed);
+        EXPECT_EQ(g.s.Collected, 9);
+        EXPECT_EQ(g.s.RemainingWord, "ABCDE");
+        EXPECT_EQ(g.s.Score, 0);
+        EXPECT_EQ(g.window.only({"avion", "beep", "Label5", "sound"}),
+                  (std::vector<std::string>{"avion 256,320", "avion 256,320", "avion 224,320"}))
+            << "mode " << iconOffset;
+    }
+}
+
 // Events delivered inside the level-complete sound run after Running was cleared and before the
-// score grows: a key press there runs a nested pass, and the score takes Collected as it then is.
-TEST(LevelComplete, KeyPressDuringTheSoundRunsANestedRulePass) {
+// score grows. Regression: a press there ran a nested pass that caught or hit the level's objects,
+// banking 0 for a caught 0, or 15 and a crash for a caught 3.
+TEST_P(BetweenLevels, KeyPressDuringTheLevelCompleteSoundMovesTheShipAndTestsNothing) {
     Scene g(0, 0);
     g.s.Target = 12;
     g.s.Collected = 10;
     g.s.Score = 50;
     g.placeItem(1, 224, 320, 2);
-    g.placeItem(2, 256, 320, 0); // a 0 one column right of the ship
+    placeStale(g, GetParam(), 2, 256); // one column right of the ship
+    placeStale(g, GetParam(), 3, 224); // in the ship's own column
     int nested = 0;
     g.window.onPlaySound = [&](int n) {
         ASSERT_EQ(n, 1);
         EXPECT_FALSE(g.s.Running);
-        EXPECT_EQ(g.s.Collected, 12);
         ++nested;
-        g.game.Form_keydown(39, 0); // moves right: item 1 is caught again? it is parked at 384
-        g.game.Form_keydown(0, 0);  // the 0 at the new column resets the sum
+        g.game.Form_keydown(39, 0);
+        g.game.Form_keydown(0, 0);
+        EXPECT_EQ(g.s.ShipX, 256) << "the ship still moves";
     };
     g.game.Form_keydown(0, 0);
     EXPECT_EQ(nested, 1);
-    EXPECT_EQ(g.s.Score, 50) << "Collected was 0 when the score grew";
+    EXPECT_EQ(g.s.Score, 62) << "the completed level banks its whole goal";
+    EXPECT_FALSE(g.s.Crashed);
+    EXPECT_EQ(g.window.count("beep"), 1) << "only the completing catch";
+    EXPECT_EQ(g.window.count("avion 256,320"), 2) << "the nested presses draw the ship";
     EXPECT_EQ(g.s.ShipX, 224) << "NewLevel put the ship back";
     EXPECT_EQ(g.s.Collected, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(StaleObjects, BetweenLevels, ::testing::ValuesIn(kStaleObjects),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelComplete, ItemParkedByACompletingCatch) {
     Scene g(0, 0);

@@ -128,7 +128,6 @@ TEST(MakeTarget, DrawsLengthThenLettersFromFirstToLast) {
 TEST(Menu1Click, LettersThenMixedBeforeTheFirstContinueStartsWithALettersLevel) {
     FakeGame g;
     g.load();
-    const std::string shownBefore = g.window.label5;
     g.window.menu1 = 1;
     g.game.menu1_Click();
     const std::string firstWord = g.s.TargetWord;
@@ -136,11 +135,41 @@ TEST(Menu1Click, LettersThenMixedBeforeTheFirstContinueStartsWithALettersLevel) 
     g.game.menu1_Click();
     EXPECT_EQ(g.s.IconOffset, 8);
     EXPECT_EQ(g.s.Target, 3 * static_cast<int>(g.s.TargetWord.size()));
-    EXPECT_EQ(g.window.label5, shownBefore) << "the label changes only at Continue";
+    EXPECT_EQ(g.window.label5, g.s.TargetWord);
     g.game.command2_Click();
     EXPECT_EQ(g.window.label5, g.s.TargetWord);
     EXPECT_NE(g.s.TargetWord, firstWord) << "Mixed draws a new word for the letters mode it keeps";
 }
+
+struct PickCase {
+    int before; // the Levels entry when the game was loaded
+    int picked;
+    int mode; // IconOffset the pick leaves
+};
+
+void PrintTo(const PickCase& c, std::ostream* out) {
+    *out << c.before << " then " << c.picked;
+}
+
+class Menu1Pick : public ::testing::TestWithParam<PickCase> {};
+
+// Regression: "Remains:" kept the old goal until Continue, a sum with Letters picked or a word
+// with Digits picked.
+TEST_P(Menu1Pick, RemainsShowsTheNewGoalAsSoonAsAnEntryIsPicked) {
+    const PickCase c = GetParam();
+    FakeGame g;
+    g.window.menu1 = c.before;
+    g.load();
+    g.window.menu1 = c.picked;
+    g.game.menu1_Click();
+    ASSERT_EQ(g.s.IconOffset, c.mode);
+    EXPECT_EQ(g.window.label5, c.mode == 8 ? g.s.TargetWord : std::to_string(g.s.Target));
+    EXPECT_EQ(g.window.cash2, "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Menu1Pick,
+                         ::testing::Values(PickCase{0, 1, 8}, PickCase{1, 0, 0}, PickCase{1, 2, 8},
+                                           PickCase{0, 2, 0}, PickCase{2, 2, 0}));
 
 struct SkillCase {
     int index;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace highscores::testing {
 
@@ -32,6 +33,7 @@ class FakePanel : public Panel {
             focused = k;
     }
     void setPanelVisible(bool on) override { visible = on; }
+    void tellSaveFailed(const QString& reason) override { failuresTold.push_back(reason); }
 
     // The player types (or pastes) into the focused box, as the window filters an edit.
     void type(const QString& text) {
@@ -55,7 +57,8 @@ class FakePanel : public Panel {
     std::array<QRgb, kEntries> colors{};
     std::optional<int> focused;
     bool visible = false;
-    bool acceptsFocus = true; // false: the main window is not the active window
+    std::vector<QString> failuresTold; // what OK told the player, one reason per failed save
+    bool acceptsFocus = true;          // false: the main window is not the active window
 };
 
 } // namespace highscores::testing

@@ -2,7 +2,7 @@
 // when they succeed.
 #include "highscores/FileLayer.h"
 
-#include "FailingSaveFile.h"
+#include "FailingWrite.h"
 #include "TempDirTest.h"
 
 #include <QFile>
@@ -117,13 +117,13 @@ class SaveFailingMidway : public TempDirTest, public ::testing::WithParamInterfa
 
 TEST_P(SaveFailingMidway, LeavesTheOldFileWhole) {
     const qint64 budget = GetParam();
-    FileLayer files(
-        [budget](const QString& path) { return std::make_unique<FailingSaveFile>(path, budget); });
+    FileLayer files(failingWrite(budget));
     plant(kOldTable);
     EXPECT_EQ(saveTable(files, kNewTable), FileStatus::Failed);
     EXPECT_EQ(fileBytes(), kOldTable);
     EXPECT_EQ(entries(), QStringList{kFileName});
     EXPECT_EQ(files.nextFreeNumber(), 1) << "the number is freed even after a failed save";
+    EXPECT_EQ(files.lastError(), QFileInfo(kFileName).absoluteFilePath() + ": No space left on device");
 }
 
 INSTANTIATE_TEST_SUITE_P(Budgets, SaveFailingMidway, ::testing::Values(0, 1, 5, 30, 54));
@@ -131,32 +131,79 @@ INSTANTIATE_TEST_SUITE_P(Budgets, SaveFailingMidway, ::testing::Values(0, 1, 5, 
 TEST_F(FileLayerTest, SaveThatFitsItsBudgetExactlySucceeds) {
     // Guards the seam itself: a device that never runs short must not fail.
     const qint64 size = tableBytes(kNewTable).size();
-    FileLayer files([size](const QString& path) { return std::make_unique<FailingSaveFile>(path, size); });
+    FileLayer files(failingWrite(size));
     plant(kOldTable);
     EXPECT_EQ(saveTable(files, kNewTable), FileStatus::Ok);
     EXPECT_EQ(fileBytes(), tableBytes(kNewTable));
 }
 
-TEST_F(FileLayerTest, ProgramDyingMidSaveLeavesTheOldFileWhole) {
+TEST_F(FileLayerTest, ProgramDyingMidSaveLeavesTheOldFileWholeAndTheNextSaveClearsUp) {
     plant(kOldTable);
     EXPECT_EXIT(
         {
-            FileLayer files([](const QString& path) {
-                return std::make_unique<FailingSaveFile>(path, 30, FailingSaveFile::Then::DieNow);
-            });
+            FileLayer files(failingWrite(30, ThenWhat::DieNow));
             saveTable(files, kNewTable);
         },
-        ::testing::ExitedWithCode(FailingSaveFile::kDiedExitCode), "");
+        ::testing::ExitedWithCode(kDiedExitCode), "");
     EXPECT_EQ(fileBytes(), kOldTable);
+    EXPECT_EQ(entries(), (QStringList{kFileName, kFileName + QStringLiteral(".tmp")}))
+        << "the dead save's leftover";
+
+    FileLayer files;
+    EXPECT_EQ(saveTable(files, kNewTable), FileStatus::Ok);
+    EXPECT_EQ(fileBytes(), tableBytes(kNewTable));
+    EXPECT_EQ(entries(), QStringList{kFileName}) << "the next save takes the leftover's place";
 }
 
-TEST_F(FileLayerTest, DirectoryWithoutRoomForATemporaryFileIsWrittenDirectly) {
-    plant(kOldTable);
+// Where the directory takes no new file the table is written in place: over the old bytes, then
+// cut to the new length, whether the new table is longer or shorter than the old one.
+class InPlace : public TempDirTest, public ::testing::WithParamInterface<QByteArray> {};
+
+TEST_P(InPlace, DirectoryWithoutRoomForATemporaryFileGetsExactlyTheNewTable) {
+    plant(GetParam());
     if (!lock(path()))
         GTEST_SKIP() << "cannot make the directory unwritable here (as root this needs the immutable flag)";
     FileLayer files;
     EXPECT_EQ(saveTable(files, kNewTable), FileStatus::Ok);
     EXPECT_EQ(fileBytes(), tableBytes(kNewTable));
+    EXPECT_EQ(entries(), QStringList{kFileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(OldFiles, InPlace,
+                         ::testing::Values(QByteArray("a\r\n"), kOldTable + QByteArray(900, 'x')));
+
+TEST_F(FileLayerTest, SaveKeepsTheTablesPermissions) {
+    plant(kOldTable);
+    ASSERT_TRUE(QFile::setPermissions(kFileName, QFile::ReadOwner | QFile::WriteOwner));
+    FileLayer files;
+    EXPECT_EQ(saveTable(files, kNewTable), FileStatus::Ok);
+    EXPECT_EQ(QFile::permissions(kFileName),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+TEST_F(FileLayerTest, LinkToATableIsFollowedAndStaysALink) {
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("kept")));
+    {
+        QFile table(QStringLiteral("kept/table"));
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write(kOldTable);
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("kept/table"), kFileName));
+    FileLayer files;
+    EXPECT_EQ(saveTable(files, kNewTable), FileStatus::Ok);
+    EXPECT_TRUE(QFileInfo(kFileName).isSymLink());
+    EXPECT_EQ(fileBytes(), tableBytes(kNewTable));
+    EXPECT_EQ(entries(), (QStringList{kFileName, QStringLiteral("kept")}));
+    EXPECT_EQ(QDir(QStringLiteral("kept")).entryList(QDir::Files | QDir::Hidden), QStringList{"table"});
+}
+
+TEST_F(FileLayerTest, LinkToADeviceIsReplacedNotWrittenThrough) {
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), kFileName));
+    FileLayer files;
+    EXPECT_EQ(saveTable(files, kNewTable), FileStatus::Ok);
+    EXPECT_FALSE(QFileInfo(kFileName).isSymLink());
+    EXPECT_EQ(fileBytes(), tableBytes(kNewTable));
+    EXPECT_EQ(entries(), QStringList{kFileName});
 }
 
 TEST_F(FileLayerTest, UnwritableFileKeepsItsBytes) {

@@ -1,7 +1,7 @@
 // The panel after a lost game and OK, against small files in a temporary directory.
 #include "highscores/HighScores.h"
 
-#include "FailingSaveFile.h"
+#include "FailingWrite.h"
 #include "FakePanel.h"
 #include "TempDirTest.h"
 
@@ -17,8 +17,9 @@ namespace {
 
 const QByteArray kDesigned(" \r\n 0\r\n \r\n 0\r\n \r\n 0\r\n \r\n 0\r\n \r\n 0\r\n");
 const QByteArray kTable("Ann\r\n 500\r\nBob\r\n 400\r\nCid\r\n 300\r\nDan\r\n 200\r\nEve\r\n 100\r\n");
+// The table as a Linux editor or a line-end converter leaves it, and half converted.
 const QByteArray kLf("Ann\n 500\nBob\n 400\nCid\n 300\nDan\n 200\nEve\n 100\n");
-const QByteArray kLfFirst20("Ann\n 500\nBob\n 400\nCi");
+const QByteArray kMixed("Ann\r\n 500\nBob\r 400\nCid\r\n 300\r\nDan\n 200\rEve\n 100");
 
 struct LostGame {
     const char* label;
@@ -64,6 +65,7 @@ TEST_P(LostGameThenOk, EntersAtItsRankAndOkWritesThePanel) {
         panel, FileNo, [&] { ++newGames; }, files);
 
     EXPECT_EQ(fileBytes(), c.afterOk);
+    EXPECT_TRUE(panel.failuresTold.empty());
     EXPECT_FALSE(panel.visible);
     EXPECT_EQ(newGames, 1);
     EXPECT_EQ(entries(), QStringList{kFileName});
@@ -89,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Ann\r\n500\r\nHal\r\n 450\r\nBob\r\n400\r\nCid\r\n300\r\nDan\r\n200\r\n"},
         LostGame{"MoreThanTenLinesLoseTheRestOnOk", kTable + "Xtra\r\n 50\r\nmore", 99, 0, "",
                  kTable + "Xtra\r\n 50\r\nmore", kTable},
-        LostGame{"LineFeedEndingsGiveEveryNameTwentyCharactersAndEveryScoreAll", kLf, 10, 1, "Kim", kLf,
-                 "Kim\r\n 10\r\n" + kLfFirst20 + "\r\n" + kLf + "\r\n" + kLfFirst20 + "\r\n" + kLf + "\r\n" +
-                     kLfFirst20 + "\r\n" + kLf + "\r\n" + kLfFirst20 + "\r\n" + kLf + "\r\n"},
+        LostGame{"LineFeedEndingsReadAsTheTableAndOkWritesCrLf", kLf, 350, 3, "Kim", kLf,
+                 "Ann\r\n 500\r\nBob\r\n 400\r\nKim\r\n 350\r\nCid\r\n 300\r\nDan\r\n 200\r\n"},
+        LostGame{"MixedLineEndsReadAsTheTableAndOkWritesCrLf", kMixed, 99, 0, "", kMixed, kTable},
         LostGame{"ThreeLineFileRepeatsItsThirdLine", "Ann\r\n 500\r\nBob\r\n", 450, 2, "Hal",
                  "Ann\r\n 500\r\nBob\r\n",
                  "Ann\r\n 500\r\nHal\r\n 450\r\nBob\r\nBob\r\nBob\r\nBob\r\nBob\r\nBob\r\n"},
@@ -162,6 +164,9 @@ TEST_F(HighScoresTest, DirectoryNamedLikeTheFileShowsEmptyEntriesAndStaysADirect
         panel, FileNo, [&] { ++newGames; }, files);
     EXPECT_TRUE(QFileInfo(kFileName).isDir());
     EXPECT_EQ(entries(), QStringList{kFileName});
+    ASSERT_EQ(panel.failuresTold.size(), 1u);
+    EXPECT_TRUE(panel.failuresTold[0].endsWith("/Glim.nrz: Is a directory"))
+        << panel.failuresTold[0].toStdString();
     EXPECT_EQ(newGames, 1);
     EXPECT_FALSE(panel.visible);
     EXPECT_EQ(panel.names[0], "Ann") << "the panel keeps its contents";
@@ -172,7 +177,7 @@ struct Unwritable {
     const char* label;
     bool lockFile;
     bool lockDirectory;
-    bool saved; // whether OK still reaches the file
+    bool saved; // whether OK still reaches the file, else the player is told why not
 };
 
 void PrintTo(const Unwritable& c, std::ostream* os) {
@@ -201,6 +206,10 @@ TEST_P(UnwritablePlace, LosesNothingAndPlayGoesOn) {
     const QByteArray saved("Max\r\n 600\r\nAnn\r\n 500\r\nBob\r\n 400\r\nCid\r\n 300\r\nDan\r\n 200\r\n");
     EXPECT_EQ(fileBytes(), c.saved ? saved : kTable);
     EXPECT_EQ(entries(), QStringList{kFileName});
+    EXPECT_EQ(panel.failuresTold.size(), c.saved ? 0u : 1u);
+    for (const QString& reason : panel.failuresTold)
+        EXPECT_TRUE(reason.startsWith(QFileInfo(kFileName).absoluteFilePath() + ": "))
+            << reason.toStdString();
     EXPECT_EQ(newGames, 1);
     EXPECT_FALSE(panel.visible);
 }
@@ -214,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Places, UnwritablePlace,
 
 TEST_F(HighScoresTest, SaveFailingMidwayOnOkLeavesTheOldFileWhole) {
     plant(kTable);
-    FileLayer files([](const QString& path) { return std::make_unique<FailingSaveFile>(path, 20); });
+    FileLayer files(failingWrite(20));
     FakePanel panel;
     std::int16_t FileNo = 0;
     ShowHighScores(panel, 600, FileNo, files);
@@ -224,7 +233,29 @@ TEST_F(HighScoresTest, SaveFailingMidwayOnOkLeavesTheOldFileWhole) {
         panel, FileNo, [&] { ++newGames; }, files);
     EXPECT_EQ(fileBytes(), kTable);
     EXPECT_EQ(entries(), QStringList{kFileName});
+    ASSERT_EQ(panel.failuresTold.size(), 1u);
+    EXPECT_TRUE(panel.failuresTold[0].endsWith(": No space left on device"))
+        << panel.failuresTold[0].toStdString();
     EXPECT_EQ(newGames, 1);
+}
+
+TEST_F(HighScoresTest, DirectoryDeletedWhileThePanelWaitsIsTold) {
+    plant(kTable);
+    FileLayer files;
+    FakePanel panel;
+    std::int16_t FileNo = 0;
+    ShowHighScores(panel, 600, FileNo, files);
+    ASSERT_TRUE(QFile::remove(kFileName));
+    ASSERT_TRUE(QDir().rmdir(path()));
+    int newGames = 0;
+    Command1_Click(
+        panel, FileNo, [&] { ++newGames; }, files);
+    ASSERT_EQ(panel.failuresTold.size(), 1u);
+    EXPECT_TRUE(panel.failuresTold[0].endsWith(": No such file or directory"))
+        << panel.failuresTold[0].toStdString();
+    EXPECT_EQ(newGames, 1);
+    EXPECT_FALSE(panel.visible);
+    ASSERT_TRUE(QDir().mkpath(path())); // for the fixture's own clean-up
 }
 
 // FileNo is taken from the layer before each open, and every number is given back afterwards.

@@ -42,11 +42,18 @@ INSTANTIATE_TEST_SUITE_P(
     Bytes, LineCursorCutsLines,
     ::testing::Values(CursorCase{"Empty", "", {}}, CursorCase{"LastLineWithoutEnd", "abc", {"abc"}},
                       CursorCase{"CrLf", "a\r\nb\r\n", {"a", "b"}}, CursorCase{"CrAlone", "a\rb", {"a", "b"}},
-                      CursorCase{"LoneLfStaysInLine", "a\nb\r\n", {"a\nb"}},
-                      CursorCase{"OnlyOneLfBelongsToLineEnd", "a\r\n\nb", {"a", "\nb"}},
-                      CursorCase{"EmptyLines", QByteArray("\r\r\n\r"), {"", "", ""}},
-                      CursorCase{"LfBeforeCrIsText", "a\n\r", {"a\n"}},
-                      CursorCase{"NulBytesAreText", QByteArray("a\0b\r\n", 5), {QByteArray("a\0b", 3)}}),
+                      CursorCase{"LfAlone", "a\nb\n", {"a", "b"}},
+                      CursorCase{"MixedEnds", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+                      CursorCase{"OnlyOneLfBelongsToCr", "a\r\n\nb", {"a", "", "b"}},
+                      CursorCase{"EmptyLines", QByteArray("\r\r\n\r\n\n"), {"", "", "", ""}},
+                      CursorCase{"LfThenCrAreTwoEnds", "a\n\r", {"a", ""}},
+                      CursorCase{"NulBytesAreText", QByteArray("a\0b\r\n", 5), {QByteArray("a\0b", 3)}},
+                      CursorCase{"LineOfTheLongestKeptLengthIsWhole",
+                                 QByteArray(kLineMaxBytes, 'x') + "\r\nb",
+                                 {QByteArray(kLineMaxBytes, 'x'), "b"}},
+                      CursorCase{"LongerLineIsCutAndItsRestSkipped",
+                                 QByteArray(kLineMaxBytes, 'x') + QByteArray(1000, 'y') + "\nb\r\nc",
+                                 {QByteArray(kLineMaxBytes, 'x'), "b", "c"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct TableCase {
@@ -65,7 +72,9 @@ TEST_P(ReadTableTakesTenValues, WithTheLineBufferRule) {
     EXPECT_EQ(readTable(GetParam().bytes), GetParam().values);
 }
 
-const QString kLfText = QStringLiteral("Ann\n 5\nBob\n 3\n");
+// A line as long as the whole read: nothing after it is read, so every later value repeats its start.
+const QByteArray kHugeLine = "7" + QByteArray(kReadMaxBytes, '0');
+const QString kHugeLineKept = QString::fromLatin1(kHugeLine.first(kLineMaxBytes));
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadTableTakesTenValues,
@@ -78,9 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"LinesAfterTheTenthIgnored",
                   "a\r\n1\r\nb\r\n2\r\nc\r\n3\r\nd\r\n4\r\ne\r\n5\r\nf\r\n6\r\n",
                   {"a", "1", "b", "2", "c", "3", "d", "4", "e", "5"}},
-        TableCase{"LineFeedsAloneMakeOneLine",
-                  "Ann\n 5\nBob\n 3\n",
-                  {kLfText, kLfText, kLfText, kLfText, kLfText, kLfText, kLfText, kLfText, kLfText, kLfText}},
+        TableCase{"LineFeedsAloneEndLines",
+                  "Ann\n 5\nBob\n 3\nCid\n 2\nDan\n 1\nEve\n 0\n",
+                  {"Ann", " 5", "Bob", " 3", "Cid", " 2", "Dan", " 1", "Eve", " 0"}},
+        TableCase{"MixedLineEnds",
+                  "Ann\r\n 5\nBob\r 3\r\n\nCid\n\r 1",
+                  {"Ann", " 5", "Bob", " 3", "", "Cid", "", " 1", " 1", " 1"}},
+        TableCase{"ReadingStopsAfterTheLongestRead",
+                  "Ann\r\n" + kHugeLine + "\r\nBob\r\n",
+                  {"Ann", kHugeLineKept, kHugeLineKept, kHugeLineKept, kHugeLineKept, kHugeLineKept,
+                   kHugeLineKept, kHugeLineKept, kHugeLineKept, kHugeLineKept}},
         TableCase{"EmptyLineIsAValue", "\r\n 7\r\n\r\n", {"", " 7", "", "", "", "", "", "", "", ""}},
         TableCase{"CodePageDecoded",
                   "\xa3\xf3"
@@ -105,13 +121,13 @@ TEST(TableBytes, EveryTextExactlyAsHeldThenCrLf) {
 }
 
 TEST(TableBytes, ReadBackGivesTheSameTexts) {
-    // Texts without CR survive a save and a read unchanged, the code page's whole range included.
+    // Texts without CR or LF survive a save and a read unchanged, the code page's whole range included.
     QString every;
     for (int b = 0; b < 256; ++b) {
-        if (b != '\r')
+        if (b != '\r' && b != '\n')
             every += fromWindows1250(QByteArray(1, char(b)));
     }
-    const TableLines lines{"Ann", " 500", "", " 0", every, " 12", "x\ny", "&H10", QString::fromUtf8("Šárka"),
+    const TableLines lines{"Ann", " 500", "", " 0", every, " 12", "x\ty", "&H10", QString::fromUtf8("Šárka"),
                            ""};
     EXPECT_EQ(readTable(tableBytes(lines)), lines);
 }
@@ -128,7 +144,7 @@ TEST(ReadTable, ASavedTableReadsBackTheSameForAnyBytes) {
             bytes += alphabet.at(pick(generator));
         const TableLines values = readTable(bytes);
         for (const QString& value : values)
-            ASSERT_FALSE(value.contains(u'\r')) << "a value never holds the line end";
+            ASSERT_FALSE(value.contains(u'\r') || value.contains(u'\n')) << "a value never holds a line end";
         ASSERT_EQ(readTable(tableBytes(values)), values) << bytes.toPercentEncoding().toStdString();
     }
 }

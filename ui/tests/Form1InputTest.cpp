@@ -93,10 +93,12 @@ TEST_P(ShipMoves, InputMovesTheShipByItsRule) {
 INSTANTIATE_TEST_SUITE_P(Inputs, ShipMoves, ::testing::ValuesIn(kMoveCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Each focus holder in turn; the arrow still reaches the game first.
+// Each focus holder in turn: the arrows reach the game first and do nothing else. Regression: on a
+// button they walked the focus to its neighbour (New Game, Right, Enter pressed Exit), on a list
+// they changed its entry.
 class ArrowWithFocusOn : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ArrowWithFocusOn, RightArrowMovesTheShipWhateverControlHasTheFocus) {
+TEST_P(ArrowWithFocusOn, ArrowsMoveTheShipAndLeaveTheFocusAndTheListsAlone) {
     ShownForm1 shown;
     Form1& form = *shown.form;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -106,12 +108,19 @@ TEST_P(ArrowWithFocusOn, RightArrowMovesTheShipWhateverControlHasTheFocus) {
     ASSERT_EQ(QApplication::focusWidget(), focus);
     pressKey(form, Qt::Key_Right);
     EXPECT_EQ(form.game().state.ShipX, 256);
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Left})
+        pressKey(form, key);
+    EXPECT_EQ(form.game().state.ShipX, 224);
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+    EXPECT_EQ(form.controls().menu1->currentIndex(), 2);
+    EXPECT_EQ(form.controls().menu2->currentIndex(), 1);
+    EXPECT_TRUE(form.controls().Command2->isVisible()) << "nothing was pressed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, ArrowWithFocusOn,
                          ::testing::Values("Command2", "Picture1", "Command3", "Command4", "menu1", "menu2"));
 
-// An item waiting in the ship's column at catching height: a rule pass catches it.
+// An item waiting in the ship's column at catching height: a rule pass during a level catches it.
 void placeCatchableItem(game::GameState& s, int value) {
     s.IconOffset = 0;
     s.Target = 30;
@@ -130,6 +139,7 @@ TEST_P(AnyKey, KeyPressRunsARulePassThatCatches) {
     form.controls().Picture1->setFocus(); // no button to press with Space or Enter
     game::GameState& s = form.game().state;
     placeCatchableItem(s, 4);
+    s.Running = true; // as inside a level's yield
     pressKey(form, GetParam());
     EXPECT_EQ(s.Collected, 4);
     EXPECT_EQ(s.ItemY[1], game::kParked);
@@ -141,11 +151,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, AnyKey,
                                            Qt::Key_Escape, Qt::Key_F5, Qt::Key_Up, Qt::Key_Percent,
                                            Qt::Key_Shift));
 
-// Space or Enter on the focused Continue starts the level, and the rule pass of the key press
-// comes first: it still catches the item that Continue would otherwise park.
+// Space or Enter on the focused Continue starts the level. The key's rule pass comes first and,
+// with no level running yet, leaves the last level's item alone: Continue parks it.
 class ContinueKey : public ::testing::TestWithParam<Qt::Key> {};
 
-TEST_P(ContinueKey, FocusedContinueIsPressedAfterTheKeysRulePass) {
+TEST_P(ContinueKey, FocusedContinueIsPressedAndTheKeyCatchesNothingBeforeIt) {
     ShownForm1 shown;
     Form1& form = *shown.form;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -153,7 +163,8 @@ TEST_P(ContinueKey, FocusedContinueIsPressedAfterTheKeysRulePass) {
     game::GameState& s = form.game().state;
     placeCatchableItem(s, 3);
     pressKey(form, GetParam());
-    EXPECT_EQ(s.Collected, 3);
+    EXPECT_EQ(s.Collected, 0);
+    EXPECT_EQ(s.ItemY[1], game::kParked);
     EXPECT_TRUE(s.Running);
     EXPECT_FALSE(form.controls().Command2->isVisible());
     EXPECT_TRUE(form.isTimer1Enabled());

@@ -97,6 +97,12 @@ TEST_F(Form1Play, PilotedDigitsLevelCompletesAndPreparesTheNext) {
     EXPECT_FALSE(c.Frame1->isVisible());
     EXPECT_EQ(playCount(1), 1); // the level-complete sound, once
     EXPECT_EQ(playCount(2), 0);
+
+    // Continue has taken the focus back from the playfield: Enter starts the next level.
+    EXPECT_EQ(QApplication::focusWidget(), c.Command2);
+    pressKey(form, Qt::Key_Return);
+    EXPECT_TRUE(state.Running);
+    clickOn(c.Command3); // New Game: the next level's loop returns at its first tick
 }
 
 TEST_F(Form1Play, CrashLosesTheGameAndShowsTheHighScorePanel) {
@@ -139,6 +145,26 @@ TEST_F(Form1Play, NameTypedAfterALostGameIsSavedByOkAndANewGameWaits) {
     EXPECT_TRUE(c.Command2->isVisible());
     EXPECT_TRUE(c.menu1->isEnabled());
     EXPECT_EQ(c.Cash2->text(), "0");
+}
+
+// The keyboard alone: the name, Shift+Tab to OK, Enter saves; the panel's focus then goes on along
+// the designed order to Continue, shown again by the new game, and the next Enter starts a level.
+// Regression: the focus stayed on the playfield, where Enter and Space do nothing.
+TEST_F(Form1Play, KeyboardAloneSavesWithOkAndStartsTheNextGameWithEnter) {
+    Pilot pilot(form, Pilot::Aim::Crash);
+    playLevel(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(QApplication::focusWidget(), c.Frame1->Text1(0));
+    typeText(form, "Kim");
+    pressKey(form, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), c.Frame1->Command1());
+    pressKey(form, Qt::Key_Return);
+    EXPECT_TRUE(scratch.file("Glim.nrz").startsWith("Kim\r\n"));
+    ASSERT_FALSE(c.Frame1->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == c.Command2; }, 5000));
+    pressKey(form, Qt::Key_Return);
+    EXPECT_TRUE(state.Running);
+    clickOn(c.Command3);
 }
 
 TEST_F(Form1Play, NewGameWhileTheTableWaitsForANameLeavesTheFileAlone) {

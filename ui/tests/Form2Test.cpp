@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace ui::test {
@@ -55,7 +56,30 @@ TEST_F(Launcher, FirstDisplayMovesItOutOfSightAndShowsTheMainWindowWithTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), form->controls().Command2);
 }
 
-TEST_F(Launcher, MainWindowClosedAloneComesBackLoadedAfreshAtTheNextResize) {
+// How the player brings back a main window that was closed on its own.
+struct ComeBackCase {
+    const char* name;
+    void (*bringBack)(Form2&);
+};
+
+void PrintTo(const ComeBackCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ComeBackCase kComeBacks[] = {
+    {"Resized",
+     [](Form2& launcher) {
+         QResizeEvent resize(launcher.size(), launcher.size());
+         QApplication::sendEvent(&launcher, &resize);
+     }},
+    {"RestoredFromItsTaskbarButton", [](Form2& launcher) { launcher.showNormal(); }},
+};
+
+class LauncherAlone : public Launcher, public ::testing::WithParamInterface<ComeBackCase> {};
+
+// With no main window over it, the launcher waits minimised: no window manager shows it, nor hands
+// it the focus the main window leaves (which would bring the main window straight back).
+TEST_P(LauncherAlone, MainWindowClosedAloneWaitsMinimisedAndComesBackLoadedAfresh) {
     launcher.Form_Load();
     launcher.show();
     Form1* form = launcher.form1();
@@ -68,10 +92,13 @@ TEST_F(Launcher, MainWindowClosedAloneComesBackLoadedAfreshAtTheNextResize) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->isLoaded());
     EXPECT_TRUE(launcher.isVisible()); // the program goes on with its taskbar button
+    EXPECT_TRUE(launcher.isMinimized());
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&launcher, &activate);
+    EXPECT_FALSE(form->isLoaded()) << "the focus the closed window left is no request to come back";
 
-    QResizeEvent resize(launcher.size(), launcher.size());
-    QApplication::sendEvent(&launcher, &resize);
-    EXPECT_TRUE(form->isLoaded());
+    GetParam().bringBack(launcher);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isLoaded(); }));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->game().state.Score, 0); // the load started a new game
     EXPECT_EQ(form->controls().Label5->text(), QString::number(form->game().state.Target));
@@ -79,6 +106,28 @@ TEST_F(Launcher, MainWindowClosedAloneComesBackLoadedAfreshAtTheNextResize) {
     EXPECT_EQ(form->controls().Frame1->score(0), " 0");
     EXPECT_TRUE(form->controls().Command2->isVisible());
     EXPECT_EQ(form->controls().Command2->parentWidget(), static_cast<QWidget*>(form->controls().Picture1));
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysBack, LauncherAlone, ::testing::ValuesIn(kComeBacks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Activating the launcher (Alt+Tab, its taskbar button) gives the main window back the focus,
+// whichever window had it before.
+TEST_F(Launcher, ActivationHandsTheFocusToTheMainWindowOnTop) {
+    launcher.Form_Load();
+    launcher.show();
+    Form1* form = launcher.form1();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+
+    QEvent activate(QEvent::WindowActivate); // as the window system delivers it to the launcher
+    QApplication::sendEvent(&launcher, &activate);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(QApplication::focusWidget(), form->controls().Command2);
+    EXPECT_EQ(form->windowHandle()->transientParent(), launcher.windowHandle()) << "kept above the launcher";
 }
 
 } // namespace

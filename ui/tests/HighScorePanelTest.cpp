@@ -3,6 +3,7 @@
 #include "ui/HighScorePanel.h"
 
 #include "highscores/HighScores.h"
+#include "highscores/NrzFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,13 +19,15 @@ QLabel* label3(HighScorePanel& panel, int k) {
     return panel.findChild<QLabel*>(QStringLiteral("Label3(%1)").arg(k));
 }
 
-TEST(HighScorePanel, HugeScoreLineIsKeptWholeButOnlyItsStartIsLaidOut) {
+TEST(HighScorePanel, LongScoreLineIsKeptToTheReadCutButOnlyItsStartIsLaidOut) {
     QTemporaryDir dir;
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    // Names of one blank, then a score line of 8 MiB: laid out whole it held the game for seconds.
-    const QByteArray hugeLine = " 7" + QByteArray(8 << 20, 'x'); // worth 7
-    QByteArray file = " \r\n" + hugeLine + "\r\n";
+    // Names of one blank, then a score line of 200 KiB: laid out whole a line of megabytes held the
+    // game for seconds. The table keeps its first 64 KiB, as read.
+    const QByteArray longLine = " 7" + QByteArray(200 << 10, 'x'); // worth 7
+    const QByteArray kept = longLine.first(highscores::kLineMaxBytes);
+    QByteArray file = " \r\n" + longLine + "\r\n";
     for (int k = 1; k < 5; ++k)
         file += " \r\n 0\r\n";
     {
@@ -35,17 +38,17 @@ TEST(HighScorePanel, HugeScoreLineIsKeptWholeButOnlyItsStartIsLaidOut) {
 
     HighScorePanel panel;
     std::int16_t fileNo = 0;
-    highscores::ShowHighScores(panel, 3, fileNo); // enters at rank 2, below the huge score
-    EXPECT_EQ(panel.score(0).size(), hugeLine.size());
+    highscores::ShowHighScores(panel, 3, fileNo); // enters at rank 2, below the long score
+    EXPECT_EQ(panel.score(0), QString::fromLatin1(kept));
     EXPECT_EQ(panel.score(1), QStringLiteral(" 3"));
+    EXPECT_EQ(panel.score(2), QStringLiteral(" 0")) << "the lines after the long one are read";
     EXPECT_EQ(label3(panel, 0)->text(),
-              QString::fromLatin1(hugeLine.left(HighScorePanel::kShownScoreLength)));
+              QString::fromLatin1(longLine.left(HighScorePanel::kShownScoreLength)));
 
-    highscores::SaveHighScores(panel, fileNo);
+    EXPECT_EQ(highscores::SaveHighScores(panel, fileNo), std::nullopt);
     QFile in(QStringLiteral("Glim.nrz"));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(in.readAll().startsWith(" \r\n" + hugeLine + "\r\n\r\n 3\r\n"))
-        << "OK writes the line back whole";
+    EXPECT_TRUE(in.readAll().startsWith(" \r\n" + kept + "\r\n\r\n 3\r\n")) << "OK writes the kept line back";
     QDir::setCurrent(previous);
 }
 

@@ -1,6 +1,7 @@
 // Runs the window tests inside one application object on Qt's offscreen platform (also when
 // ctest lists the tests, where the test environment is not set yet).
 #include "ui/Fonts.h"
+#include "ui/Look.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -16,5 +17,6 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ui::installFontSubstitutes();
+    ui::useGameStyle();
     return RUN_ALL_TESTS();
 }
