@@ -49,6 +49,67 @@ TEST_F(RealGame, ButtonsShowTheirDesignedFlatFacesAndTheLauncherNeverShows) {
     EXPECT_FALSE(log().contains("ALSA lib")) << log().toStdString();
 }
 
+// Whether a row of `area` has a pixel that is not the window's cyan.
+bool drawnIn(const QImage& shot, QRect area, int y) {
+    for (int x = area.left(); x <= area.right(); ++x)
+        if (shot.pixel(x, y) != qRgb(0, 255, 255))
+            return true;
+    return false;
+}
+
+// Regression: the desktop's style drew "Levels" and "Skill" above their frames, and opened a list
+// over its box, the entry picked lying on the box.
+TEST_F(RealGame, FrameCaptionsSitOnTheFrameLineAndTheLevelsListOpensBelowItsBox) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    const QImage shot = screen();
+    for (const QRect frame : {QRect(512, 200, 113, 73), QRect(512, 280, 113, 73)}) {
+        // The top line, seen right of the caption; the caption's letters near its left end, on
+        // the rows where the line does not run.
+        const QRect right(frame.x() + 95, frame.y(), 1, 1);
+        const QRect caption(frame.x() + 12, frame.y(), 40, 1);
+        int line = -1, top = -1, bottom = -1;
+        for (int y = frame.y(); y < frame.y() + 30; ++y) {
+            if (drawnIn(shot, right, y)) {
+                if (line < 0)
+                    line = y;
+            } else if (drawnIn(shot, caption, y)) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        }
+        std::cout << "frame at y " << frame.y() << ": line at " << line << ", caption from " << top << " to "
+                  << bottom << '\n';
+        ASSERT_GE(line, 0);
+        EXPECT_LT(top, line);
+        EXPECT_GT(bottom, line);
+    }
+
+    // menu1 at (16, 32) in Levels, 81 x 23: its box spans y 232 to 254 on the screen. Open, its
+    // list marks the entry picked ("Mixed", the last) with the highlight's blue.
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == mainWindow(); }, 10s));
+    click({568, 243});
+    const auto highlighted = [](QRgb p) { return qBlue(p) > qRed(p) + 60 && qGreen(p) < 200; };
+    int first = -1, last = -1;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QImage open = screen();
+            first = last = -1;
+            for (int y = 180; y < 400; ++y)
+                if (highlighted(open.pixel(590, y))) {
+                    if (first < 0)
+                        first = y;
+                    last = y;
+                }
+            return first >= 0;
+        },
+        10s))
+        << "the list did not open";
+    std::cout << "Levels list: entry picked shown from y " << first << " to " << last << '\n';
+    EXPECT_GT(first, 254) << "the list lies over its box";
+    xdotool({"key", "Escape"});
+}
+
 // Regression: Alt+Tab went to the launcher, which openbox had pulled into view, and every key went
 // nowhere from then on.
 TEST_F(RealGame, AltTabLeavesTheMainWindowOnTopWithTheFocusBetweenAndDuringLevels) {
