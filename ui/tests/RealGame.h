@@ -62,6 +62,10 @@ class RealGame : public ::testing::Test {
     // Polls until done() holds or the limit passes, reading the game's log meanwhile.
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
+    // The running game, for killing it the way a power cut or a task manager would.
+    qint64 gameProcessId() const { return game_.processId(); }
+    bool gameRunning() const { return game_.state() != QProcess::NotRunning; }
+
     int levelsContinued() const { return levelsContinued_; }
     // Frames the game has logged so far.
     qsizetype framesLogged() const { return log_.count("glim.frame"); }
