@@ -60,8 +60,11 @@ QRect applyScale(const GameScreen& target) {
         if (!qFuzzyCompare(ours, wanted))
             QHighDpiScaling::setScreenFactor(target.screen, wanted);
     }
-    // A screen keeps its top-left corner in window coordinates; only its size is divided.
-    return QRect(target.outputPixels.topLeft(), target.outputPixels.size() / target.factor);
+    // A screen keeps its top-left corner in window coordinates; only its size is divided, rounded
+    // up so that an output the factor does not divide (2560 by 3) is covered to its last column.
+    const QSize pixels = target.outputPixels.size();
+    const int f = target.factor;
+    return QRect(target.outputPixels.topLeft(), QSize((pixels.width() + f - 1) / f, (pixels.height() + f - 1) / f));
 }
 
 } // namespace ui

@@ -1,10 +1,13 @@
 // Picture1's persistent image: clearing, masked drawing, refresh and repaint.
 #include "ui/Playfield.h"
+#include "ui/X11Surface.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -66,6 +69,100 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent) {
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(0);
     connect(&refreshTimer_, &QTimer::timeout, this, &Playfield::refresh);
+    // The surface's window is a child of the playfield's own X window, so the playfield needs one.
+    surface_ = X11Surface::open();
+    if (surface_)
+        setAttribute(Qt::WA_NativeWindow);
+}
+
+Playfield::~Playfield() = default;
+
+bool Playfield::presentsNatively() const {
+    return surface_ && surface_->isAttached();
+}
+
+void Playfield::waitUntilShown() {
+    if (presentsNatively())
+        surface_->waitUntilShown();
+}
+
+QImage Playfield::image() const {
+    finishDrawing();
+    return drawsIntoSurface() ? image_.copy() : image_;
+}
+
+// At scale 1 the playfield draws straight into the surface's shared image.
+bool Playfield::drawsIntoSurface() const {
+    return presentsNatively() && surface_->scale() == 1 && !image_.isNull() &&
+           image_.constBits() == surface_->sharedImage().constBits();
+}
+
+// The X server may still be reading the last frame out of the image.
+void Playfield::beginWriting() {
+    if (surface_)
+        surface_->waitForPut();
+}
+
+// A whole number of device pixels per playfield pixel, or the Qt path.
+void Playfield::attachSurface() {
+    finishDrawing();
+    if (drawsIntoSurface())
+        image_ = image_.copy(); // the old shared image goes with the old window
+    const qreal ratio = devicePixelRatioF();
+    const int scale = qRound(ratio);
+    if (scale < 1 || !qFuzzyCompare(ratio, static_cast<qreal>(scale)) ||
+        !surface_->attach(winId(), size(), scale)) {
+        surface_.reset();
+        update();
+        return;
+    }
+    if (image_.size() != size())
+        clear();
+    finishDrawing();
+    if (QImage shared = surface_->sharedImage(); !shared.isNull()) {
+        for (int y = 0; y < shared.height(); ++y)
+            std::memcpy(shared.scanLine(y), image_.constScanLine(y),
+                        static_cast<std::size_t>(shared.width()) * 4);
+        image_ = shared;
+    }
+    changed_.clear();
+    surface_->present(image_, {image_.rect()});
+}
+
+// Continue and the high-score panel lie on the playfield: over the surface's window they show
+// only as windows of their own, stacked above it.
+void Playfield::makeChildrenNative() {
+    if (!surface_)
+        return;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->testAttribute(Qt::WA_NativeWindow))
+            child->setAttribute(Qt::WA_NativeWindow);
+}
+
+bool Playfield::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        // The child may still be under construction: made native at the next turn of the loop.
+        if (surface_ && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            QTimer::singleShot(0, this, &Playfield::makeChildrenNative);
+        break;
+    case QEvent::WinIdChange:
+        // Qt made the playfield a new X window: the surface's window went with the old one.
+        if (surface_ && surface_->isAttached())
+            attachSurface();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void Playfield::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (surface_ && !surface_->isAttached()) {
+        makeChildrenNative();
+        attachSurface();
+    }
 }
 
 void Playfield::setBackground(const QImage& picture) {
@@ -88,6 +185,7 @@ void Playfield::finishDrawing() const {
 }
 
 void Playfield::clear() {
+    beginWriting();
     const bool resized = image_.size() != size();
     if (resized) {
         finishDrawing();
@@ -126,6 +224,7 @@ void Playfield::drawPicture(const QImage& picture, int x, int y) {
     const QRect area = QRect(QPoint(x, y), picture.size()) & image_.rect();
     if (area.isEmpty())
         return;
+    beginWriting();
     QPainter& painter = canvas();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(QPoint(x, y), picture);
@@ -151,6 +250,11 @@ void Playfield::refresh() {
         return;
     refreshTimer_.stop();
     mergeMoves(changed_);
+    if (presentsNatively()) {
+        surface_->present(image_, changed_);
+        changed_.clear();
+        return;
+    }
     const QRegion changed = united(changed_.data(), changed_.size());
     changed_.clear();
     repaint(changed);
@@ -176,6 +280,8 @@ void Playfield::paintEvent(QPaintEvent* event) {
 void Playfield::resizeEvent(QResizeEvent*) {
     if (image_.size() != size())
         clear();
+    if (presentsNatively() && surface_->size() != size())
+        attachSurface();
 }
 
 // A press on the playfield is its own, not the window's: it must not move the ship.

@@ -7,14 +7,18 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 namespace ui {
+
+class X11Surface;
 
 class Playfield : public QWidget {
     Q_OBJECT
   public:
     explicit Playfield(QWidget* parent = nullptr);
+    ~Playfield() override;
 
     // The background picture, shown at its own size from the top-left corner: never stretched, and
     // cut where the playfield is smaller. Clears the drawing.
@@ -30,12 +34,21 @@ class Playfield : public QWidget {
     // ship drawn by a key press between levels, shows at the next turn of the event loop.
     void refresh();
 
-    const QImage& image() const {
-        finishDrawing();
-        return image_;
-    }
+    // What is drawn, as it stands (a copy of its own where the image lives in memory that the X
+    // server shares).
+    QImage image() const;
+
+    // On X11 the playfield shows its image in a window of its own that Qt does not paint (see
+    // X11Surface), once it has been shown; elsewhere, and where that window cannot be had, Qt
+    // repaints it. The player sees the same either way.
+    bool presentsNatively() const;
+    // Returns once the screen shows every refresh so far: the native window's pictures travel on
+    // a connection of their own, apart from Qt's requests.
+    void waitUntilShown();
 
   protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -47,6 +60,10 @@ class Playfield : public QWidget {
     QPainter& canvas();
     void finishDrawing() const;
     void refreshSoon();
+    void attachSurface();
+    bool drawsIntoSurface() const;
+    void beginWriting();
+    void makeChildrenNative();
 
     QImage background_;
     QImage image_;
@@ -55,7 +72,8 @@ class Playfield : public QWidget {
     bool wholeDirty_ = true;   // the next clear puts back the whole background
     // What differs from the screen since the last refresh; united into one region only then.
     std::vector<QRect> changed_;
-    QTimer refreshTimer_; // the refresh at the next turn of the event loop
+    QTimer refreshTimer_;                 // the refresh at the next turn of the event loop
+    std::unique_ptr<X11Surface> surface_; // the native way to the screen, where there is one
 };
 
 } // namespace ui

@@ -1,8 +1,10 @@
 // The playfield's persistent image: clearing back to the sky at its own size, drawing a picture
-// holder's picture at 32 x 32 through its mask, refresh and repaint.
+// holder's picture at 32 x 32 through its mask, refresh and repaint. These run on Qt's offscreen
+// platform and again on a real X server, where the playfield shows itself through its own window.
 #include "ui/Playfield.h"
 #include "ui/PictureHolder.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QScreen>
@@ -33,6 +35,7 @@ QImage pictureWithHole() {
 
 class CountingPlayfield : public Playfield {
   public:
+    using Playfield::Playfield;
     int paints = 0;
 
   protected:
@@ -42,14 +45,33 @@ class CountingPlayfield : public Playfield {
     }
 };
 
+// The playfield sits in a window of its own at (7, 7), as in the main window.
 class PlayfieldImage : public ::testing::Test {
   protected:
     void SetUp() override {
-        field.resize(487, 372);
+        window.resize(501, 386);
+        field.setGeometry(7, 7, 487, 372);
         field.setBackground(background);
     }
+    // Shows the playfield, on the path the game would take on this platform.
+    void showField() {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb") &&
+                         qEnvironmentVariable("GLIM_PLAYFIELD") != QLatin1String("qt");
+        ASSERT_EQ(field.presentsNatively(), x11);
+    }
+    // What the window system holds for the window, not a fresh rendering of the widget.
+    QImage onScreen() {
+        field.waitUntilShown();
+        return window.screen()
+            ->grabWindow(window.winId(), 7, 7, 487, 372)
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
     const QImage background = numberedBackground({514, 372});
-    CountingPlayfield field;
+    QWidget window;
+    CountingPlayfield field{&window};
 };
 
 TEST_F(PlayfieldImage, ClearShowsTheBackgroundAtItsOwnSizeCutOnTheRight) {
@@ -98,8 +120,7 @@ TEST_F(PlayfieldImage, DrawingStaysUntilCleared) {
     PictureHolder holder;
     holder.setPicture(pictureWithHole());
     field.drawPicture(holder.drawable(), 10, 10);
-    field.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    showField();
     field.repaint();
     EXPECT_EQ(field.grab().toImage().pixel(10, 10), qRgb(255, 0, 0)); // a repaint shows it as it stands
     field.clear();
@@ -130,8 +151,7 @@ TEST_F(PlayfieldImage, ScreenMatchesTheImageAfterEveryRefresh) {
     } steps[] = {{0, 3}, {0, 8}, {0, 31}, {0, 32}, {0, 40}, {32, 0}, {-20, 0}, {5, 5}};
     PictureHolder holder;
     holder.setPicture(pictureWithHole());
-    field.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    showField();
     for (const auto& step : steps) {
         for (int frame = 0; frame < 4; ++frame) {
             field.clear();
@@ -140,9 +160,7 @@ TEST_F(PlayfieldImage, ScreenMatchesTheImageAfterEveryRefresh) {
                 field.drawPicture(holder.drawable(), ((i % 16) * 32 + i / 16 * 7 + frame * step.dx) % 487,
                                   ((i * 29) % 360 + frame * step.dy) % 372);
             field.refresh();
-            // What the window system holds for the window, not a fresh rendering of the widget.
-            const QImage onScreen = field.screen()->grabWindow(field.winId()).toImage();
-            ASSERT_EQ(onScreen.convertToFormat(QImage::Format_RGB32), field.image())
+            ASSERT_EQ(onScreen(), field.image())
                 << "step " << step.dx << "," << step.dy << " frame " << frame;
         }
     }
@@ -152,20 +170,21 @@ TEST_F(PlayfieldImage, ScreenMatchesTheImageAfterEveryRefresh) {
 TEST_F(PlayfieldImage, DrawingWithoutRefreshShowsAtTheNextTurnOfTheEventLoop) {
     PictureHolder holder;
     holder.setPicture(pictureWithHole());
-    field.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    showField();
     field.refresh();
     for (int press = 0; press < 3; ++press) {
         field.drawPicture(holder.drawable(), 224 - 32 * press, 320);
         QCoreApplication::processEvents();
-        const QImage onScreen = field.screen()->grabWindow(field.winId()).toImage();
-        EXPECT_EQ(onScreen.convertToFormat(QImage::Format_RGB32), field.image()) << press;
+        EXPECT_EQ(onScreen(), field.image()) << press;
     }
 }
 
+// Qt's path; the native one puts without painting, and ScreenMatchesTheImageAfterEveryRefresh
+// shows that it puts at once.
 TEST_F(PlayfieldImage, RefreshPaintsAtOnceWithoutWaitingForTheEventLoop) {
-    field.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    showField();
+    if (field.presentsNatively())
+        GTEST_SKIP() << "the native window is not painted by Qt";
     const int before = field.paints;
     field.drawPicture(QImage(32, 32, QImage::Format_ARGB32_Premultiplied), 5, 5);
     field.refresh();

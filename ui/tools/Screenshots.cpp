@@ -13,11 +13,12 @@
 #include <cstdio>
 
 namespace {
-inline constexpr QRect kGameScreen{0, 0, 640, 480};
 inline constexpr int kFramesBeforePlayShot = 90;
 
-bool save(QWidget& window, const QString& path) {
-    const bool ok = window.grab(kGameScreen).save(path);
+// The 640 x 480 scene, wherever it lies in the window (offscreen the switch is refused and the
+// window is larger than the scene).
+bool save(ui::Form1& window, const QString& path) {
+    const bool ok = window.grab(window.controls().Scene->geometry()).save(path);
     std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
     return ok;
 }
@@ -33,7 +34,7 @@ int main(int argc, char* argv[]) {
     game::SeededRandom random(2026);
     ui::Form1 form1(&random);
     form1.load();
-    form1.showMaximized();
+    form1.showOnGameOutput();
     QApplication::processEvents();
     bool ok = save(form1, out.filePath(QStringLiteral("screenshot-start.png")));
 
