@@ -6,11 +6,14 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
-#include <unistd.h>
+#include <vector>
 
 namespace ui::test {
 
@@ -47,34 +50,58 @@ XServer::~XServer() {
 }
 
 bool XServer::start() {
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        number_ = 200 + (getpid() + attempt * 7) % 300;
-        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(number_);
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number_);
-        if (QFile::exists(lock) || QFile::exists(socket))
-            continue;
-        process_.start(QStringLiteral("Xvfb"), {display(), "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-        if (!process_.waitForStarted(5000))
-            return false;
-        // Another server may have taken the number in the meantime: the display is ours only when
-        // its lock file names our process.
-        for (const auto until = Clock::now() + kServerStart;
-             Clock::now() < until && process_.state() != QProcess::NotRunning;) {
-            if (ownsDisplay() && QFile::exists(socket))
-                return true;
-            QThread::msleep(20);
-        }
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished();
-        }
+    // The server picks a free display itself and writes its number to standard output (-displayfd)
+    // once it accepts connections.
+    process_.setReadChannel(QProcess::StandardOutput);
+    process_.start(QStringLiteral("Xvfb"),
+                   {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"});
+    if (!process_.waitForStarted(5000))
+        return false;
+    QByteArray answer;
+    for (const auto until = Clock::now() + kServerStart;
+         Clock::now() < until && process_.state() != QProcess::NotRunning && !answer.contains('\n');) {
+        process_.waitForReadyRead(100);
+        answer += process_.readAllStandardOutput();
     }
-    return false;
+    bool ok = false;
+    number_ = answer.trimmed().toInt(&ok);
+    return ok && answer.contains('\n');
 }
 
-bool XServer::ownsDisplay() const {
-    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number_));
-    return lock.open(QIODevice::ReadOnly) && lock.readAll().trimmed().toLongLong() == process_.processId();
+WindowManager::~WindowManager() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.terminate();
+        if (!process_.waitForFinished(5000))
+            process_.kill();
+        process_.waitForFinished();
+    }
+}
+
+bool WindowManager::start(const QProcessEnvironment& env, _XDisplay* x) {
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // No session manager, the stock configuration.
+    process_.start(QStringLiteral("openbox"), {"--sm-disable"});
+    if (!process_.waitForStarted(5000))
+        return false;
+    // A window manager that is running announces itself on the root window (EWMH).
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    for (const auto until = Clock::now() + kServerStart;
+         Clock::now() < until && process_.state() != QProcess::NotRunning;) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool got = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type,
+                                            &format, &items, &after, &data) == Success &&
+                         items == 1;
+        if (data)
+            XFree(data);
+        if (got)
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
 }
 
 void RealGame::SetUp() {
@@ -89,6 +116,10 @@ void RealGame::SetUp() {
     env_.remove("WAYLAND_DISPLAY");
     x_ = XOpenDisplay(server_.display().toLatin1().constData());
     ASSERT_NE(x_, nullptr);
+    // Where players are: under a window manager, which places, stacks and focuses the windows.
+    if (QStandardPaths::findExecutable("openbox").isEmpty())
+        GTEST_SKIP() << "openbox is needed";
+    ASSERT_TRUE(windowManager_.start(env_, x_)) << "openbox did not take the screen";
     const Visual* visual = DefaultVisual(x_, DefaultScreen(x_));
     ASSERT_EQ(visual->red_mask, 0xff0000ul) << "screen() reads 8-bit red, green and blue";
     ASSERT_EQ(visual->blue_mask, 0x0000fful);
@@ -169,6 +200,110 @@ void RealGame::exitGame() {
     EXPECT_EQ(game_.exitCode(), 0);
 }
 
+QRgb medianColour(const QImage& shot, QRect area) {
+    std::vector<int> channel[3];
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            channel[0].push_back(qRed(p));
+            channel[1].push_back(qGreen(p));
+            channel[2].push_back(qBlue(p));
+        }
+    int median[3] = {};
+    for (int c = 0; c < 3; ++c) {
+        auto middle = channel[c].begin() + channel[c].size() / 2;
+        std::nth_element(channel[c].begin(), middle, channel[c].end());
+        median[c] = *middle;
+    }
+    return qRgb(median[0], median[1], median[2]);
+}
+
+namespace {
+double relativeLuminance(QRgb colour) {
+    const auto linear = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+} // namespace
+
+double contrastRatio(QRgb a, QRgb b) {
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QString RealGame::windowOfSize(int width, int height) {
+    const QStringList ids =
+        xdotool({"search", "--onlyvisible", "--name", "^Glim$"}).split('\n', Qt::SkipEmptyParts);
+    const QString size = QStringLiteral("Geometry: %1x%2").arg(width).arg(height);
+    for (const QString& id : ids)
+        if (xdotool({"getwindowgeometry", id}).contains(size))
+            return id;
+    return {};
+}
+
+QString RealGame::mainWindow() {
+    return windowOfSize(640, 480);
+}
+
+QString RealGame::launcher() {
+    return windowOfSize(312, 206);
+}
+
+QRect RealGame::launcherFrameOnScreen() const {
+    const QString id = const_cast<RealGame*>(this)->launcher();
+    if (id.isEmpty())
+        return {};
+    const Window window = id.toULong();
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x_, window, &attributes))
+        return {};
+    int rootX = 0, rootY = 0;
+    Window child = None;
+    XTranslateCoordinates(x_, window, DefaultRootWindow(x_), 0, 0, &rootX, &rootY, &child);
+    // The window manager's border: left, right, top, bottom.
+    long extents[4] = {};
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x_, window, XInternAtom(x_, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                           &type, &format, &items, &after, &data) == Success &&
+        items == 4)
+        std::copy_n(reinterpret_cast<long*>(data), 4, extents);
+    if (data)
+        XFree(data);
+    const QRect frame(rootX - int(extents[0]), rootY - int(extents[2]),
+                      attributes.width + int(extents[0] + extents[1]),
+                      attributes.height + int(extents[2] + extents[3]));
+    return frame.intersected(
+        QRect(0, 0, DisplayWidth(x_, DefaultScreen(x_)), DisplayHeight(x_, DefaultScreen(x_))));
+}
+
+std::string RealGame::launcherPixelsShown() {
+    const QRect frame = launcherFrameOnScreen();
+    const QImage with = screen();
+    const QString id = launcher();
+    if (id.isEmpty())
+        return "no launcher window";
+    xdotool({"windowunmap", "--sync", id});
+    pause(500ms); // the screen settles
+    const QImage without = screen();
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        for (int x = frame.left(); x <= frame.right(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                return QStringLiteral("the launcher shows at (%1, %2) in its frame %3,%4 %5 x %6")
+                    .arg(x)
+                    .arg(y)
+                    .arg(frame.x())
+                    .arg(frame.y())
+                    .arg(frame.width())
+                    .arg(frame.height())
+                    .toStdString();
+    return {};
+}
+
 QString RealGame::xdotool(const QStringList& arguments) {
     QProcess tool;
     tool.setProcessEnvironment(env_);
@@ -209,6 +344,11 @@ bool RealGame::panelShown() const {
         if (now.isNull() || now.pixel(spot) != kPanelGreen)
             return false;
     return true;
+}
+
+void RealGame::pause(std::chrono::milliseconds duration) {
+    for (const auto until = Clock::now() + duration; Clock::now() < until;)
+        drainLog();
 }
 
 bool RealGame::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

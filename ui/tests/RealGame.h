@@ -19,7 +19,7 @@ struct _XDisplay; // Xlib's Display, kept out of the tests that include this
 
 namespace ui::test {
 
-// An Xvfb of 640 x 480 x 24 on a display number that no one else holds.
+// An Xvfb of 640 x 480 x 24 on a display number it picks itself.
 class XServer {
   public:
     ~XServer();
@@ -27,15 +27,30 @@ class XServer {
     QString display() const { return QStringLiteral(":%1").arg(number_); }
 
   private:
-    bool ownsDisplay() const;
     QProcess process_;
     int number_ = 0;
+};
+
+// openbox on that server, as a player's desktop has a window manager.
+class WindowManager {
+  public:
+    ~WindowManager();
+    // Returns once openbox manages the screen.
+    bool start(const QProcessEnvironment& env, _XDisplay* x);
+
+  private:
+    QProcess process_;
 };
 
 // Places on the 640 x 480 screen: the playfield is at (7, 7), Continue and the panel inside it.
 inline constexpr QPoint kContinueCentre{239, 195}; // Command2 at (176, 176) in the playfield
 inline constexpr QPoint kOkCentre{195, 283};       // Command1 at (88, 208) in the panel at (32, 56)
 inline constexpr QPoint kExitCentre{568, 156};     // Command4 at (512, 144), 113 x 25
+inline constexpr QPoint kNewGameCentre{568, 124};  // Command3 at (512, 112), 113 x 25
+
+// Colours as the screen shows them.
+QRgb medianColour(const QImage& shot, QRect area); // each channel's median over the area
+double contrastRatio(QRgb a, QRgb b);              // WCAG 2: (lighter + 0.05) / (darker + 0.05)
 
 class RealGame : public ::testing::Test {
   protected:
@@ -55,6 +70,10 @@ class RealGame : public ::testing::Test {
     // Clicks Exit and expects the program to end with exit code 0.
     void exitGame();
 
+    bool gameRunning() const { return game_.state() == QProcess::Running; }
+    // Lets the game and the window manager work for a while, reading the game's log meanwhile.
+    void pause(std::chrono::milliseconds duration);
+
     QString xdotool(const QStringList& arguments);
     void click(QPoint at);
     QImage screen() const;
@@ -64,18 +83,34 @@ class RealGame : public ::testing::Test {
 
     // The running game, for killing it the way a power cut or a task manager would.
     qint64 gameProcessId() const { return game_.processId(); }
-    bool gameRunning() const { return game_.state() != QProcess::NotRunning; }
+
+    // The game's two windows by their X ids (xdotool's decimal form): the 640 x 480 main window and
+    // the launcher. Empty until they are mapped.
+    QString mainWindow();
+    QString launcher();
+    QString activeWindow() { return xdotool({"getactivewindow"}).trimmed(); }
+    // The part of the screen the launcher covers with its frame (the window manager's border
+    // included) where it is now; empty when all of it lies off the screen.
+    QRect launcherFrameOnScreen() const;
+    // Whether the launcher shows anywhere: the screen is taken, the launcher unmapped, and the
+    // screen taken again; any change where the launcher's frame lay is the launcher. It stays
+    // unmapped, so this comes last in a test.
+    std::string launcherPixelsShown();
 
     int levelsContinued() const { return levelsContinued_; }
+    // What the game wrote to its standard error so far.
+    const QByteArray& log() const { return log_; }
     // Frames the game has logged so far.
     qsizetype framesLogged() const { return log_.count("glim.frame"); }
 
   private:
     void drainLog();
+    QString windowOfSize(int width, int height);
 
     XServer server_;
     QProcessEnvironment env_;
     _XDisplay* x_ = nullptr; // the test's own connection, for looking at the screen
+    WindowManager windowManager_;
     QTemporaryDir folder_;
     QProcess game_;
     QByteArray log_;

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 
 #include <chrono>
+#include <iostream>
+#include <optional>
 
 namespace ui::test {
 namespace {
@@ -19,6 +21,7 @@ struct LostGameCase {
     QByteArray before; // "Glim.nrz" when the game starts; null: no file
     QByteArray shown;  // the file while the table is shown, before anyone types
     const char* typed; // what the player types into the focused name box
+    int newEntry;      // the box the name goes into, -1 when the score does not enter
     // The file after OK; %N stands for the final score's digits.
     QByteArray afterOk;
 };
@@ -40,18 +43,37 @@ const QByteArray kOutOfReach = QByteArrayLiteral("Ann\r\n 90000\r\nBen\r\n 80000
                                                  "an eleventh line\r\n");
 
 const LostGameCase kLostGames[] = {
-    {"NoFileGetsTheDesignedFile", QByteArray(), kDesigned, "Ada Lovelace",
+    {"NoFileGetsTheDesignedFile", QByteArray(), kDesigned, "Ada Lovelace", 0,
      QByteArrayLiteral("Ada Lovelace\r\n %N\r\n \r\n 0\r\n \r\n 0\r\n \r\n 0\r\n \r\n 0\r\n")},
-    {"SeededTableEqualEntryMovesDown", kSeeded, kSeeded, "Bo",
+    {"SeededTableEqualEntryMovesDown", kSeeded, kSeeded, "Bo", 3,
      QByteArrayLiteral("\x8A\xE1rka\r\n 9000\r\nMaximilian Rosenkran\r\n 8000\r\nOde\r\n 7000\r\n"
                        "Bo\r\n %N\r\nPia\r\n 0\r\n")},
     // Nothing enters and every box is disabled, so the typing goes nowhere; OK writes the ten lines.
-    {"ScoreBelowAllFiveLeavesTheTable", kOutOfReach, kOutOfReach, "Zed",
+    {"ScoreBelowAllFiveLeavesTheTable", kOutOfReach, kOutOfReach, "Zed", -1,
      QByteArrayLiteral(
          "Ann\r\n 90000\r\nBen\r\n 80000\r\nCid\r\n 70000\r\nDot\r\n 60000\r\nEve\r\n 50000\r\n")},
 };
 
 class RealLostGame : public RealGame, public ::testing::WithParamInterface<LostGameCase> {};
+
+// Name box k of the shown panel on the screen: the playfield at (7, 7), the panel at (32, 56) in it,
+// the box at (48, 56 + 24k) in the panel, 265 x 23.
+QRect nameBoxOnScreen(int k) {
+    return {7 + 32 + 48, 7 + 56 + 56 + 24 * k, 265, 23};
+}
+
+// The colour of a name's letters: the box's darkest pixel, where a stroke covers it whole. Null
+// for a box with nothing written in it.
+std::optional<QRgb> nameColour(const QImage& shot, int k) {
+    const QRgb panel = qRgb(128, 255, 128);
+    std::optional<QRgb> darkest;
+    const QRect box = nameBoxOnScreen(k);
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (const QRgb p = shot.pixel(x, y); p != panel && (!darkest || qGray(p) < qGray(*darkest)))
+                darkest = p;
+    return darkest;
+}
 
 // The bytes as one Latin-1 string, so every byte is one character a pattern can match.
 QString bytesAsText(const QByteArray& bytes) {
@@ -72,6 +94,29 @@ TEST_P(RealLostGame, LostGameShowsTheTableFromTheFileAndOkSavesTheTypedNameAtIts
     EXPECT_EQ(highScoreFile(), c.shown);
 
     xdotool({"type", "--delay", "40", QString::fromLatin1(c.typed)});
+
+    // Every name the table shows reads at 4.5 : 1 or better on the panel's green; the names that
+    // cannot be edited differ from the one being typed. Regression: they were the style's disabled
+    // grey, 1.46 : 1.
+    const QImage shown = screen();
+    std::optional<QRgb> typedColour, fixedColour;
+    for (int k = 0; k < 5; ++k) {
+        const auto colour = nameColour(shown, k);
+        if (!colour)
+            continue; // a blank entry
+        const double ratio = contrastRatio(*colour, qRgb(128, 255, 128));
+        std::cout << c.label << " name " << k + 1 << ": (" << qRed(*colour) << ", " << qGreen(*colour) << ", "
+                  << qBlue(*colour) << ") at " << ratio << " : 1\n";
+        EXPECT_GE(ratio, 4.5) << "entry " << k + 1;
+        (k == c.newEntry ? typedColour : fixedColour) = *colour;
+    }
+    if (c.newEntry >= 0) {
+        ASSERT_TRUE(typedColour.has_value()) << "the typed name does not show";
+        EXPECT_EQ(*typedColour, qRgb(0, 0, 255));
+    }
+    if (typedColour && fixedColour)
+        EXPECT_NE(*typedColour, *fixedColour);
+
     click(kOkCentre);
     // OK saves, then hides the panel and starts a new game.
     ASSERT_TRUE(waitUntil([this] { return !panelShown(); }, 30s)) << "OK did not close the table";
@@ -87,10 +132,12 @@ TEST_P(RealLostGame, LostGameShowsTheTableFromTheFileAndOkSavesTheTypedNameAtIts
     if (c.afterOk.contains("%N") && levelsContinued() == 0)
         EXPECT_EQ(match.captured(1), QStringLiteral("0")) << "no level was won, so the score is 0";
 
-    // The new game plays when Continue is pressed.
+    // The new game plays on Enter: the focus went on from OK to Continue, which the new game shows.
+    // Regression: it stayed on the playfield, where Enter does nothing.
     const qsizetype framesBefore = framesLogged();
-    click(kContinueCentre);
-    EXPECT_TRUE(waitUntil([&] { return framesLogged() > framesBefore + 20; }, 60s)) << "no new game after OK";
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitUntil([&] { return framesLogged() > framesBefore + 20; }, 60s))
+        << "no new game on Enter after OK";
 
     ASSERT_NO_FATAL_FAILURE(exitGame());
     EXPECT_EQ(highScoreFile(), saved) << "the file is written only by OK and by a loss that finds none";

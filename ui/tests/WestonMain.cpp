@@ -5,14 +5,14 @@
 #include "ui/tests/Weston.h"
 
 #include <QApplication>
-#include <cstring>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 int main(int argc, char* argv[]) {
     ::testing::InitGoogleTest(&argc, argv);
-    bool listing = false;
-    for (int i = 1; i < argc; ++i)
-        listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
+    const bool listing = GTEST_FLAG_GET(list_tests);
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
     if (listing || !ui::test::Weston::start())
@@ -24,6 +24,11 @@ int main(int argc, char* argv[]) {
         QApplication::setQuitOnLastWindowClosed(false);
         ui::installFontSubstitutes();
         result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+        // Looked for now, while Qt's Wayland plugin is loaded and holds its connection: at exit
+        // the plugin is unloaded and what libwayland still holds for it would show as lost.
+        __lsan_do_leak_check();
+#endif
     }
     ui::test::Weston::stop();
     return result;
