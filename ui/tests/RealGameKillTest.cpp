@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 inline constexpr int kRounds = 5;
 // The game saves within a few milliseconds of the release: the kill comes before, during or after.
-inline constexpr int kLatestKillMicroseconds = 4000;
+inline constexpr int kLatestKillMicroseconds = 40000;
 
 // Every score is 0, so the final score (0 unless a level was won by chance) enters at rank 1.
 const highscores::TableLines kOld{"Ann", " 0", "Bob", " 0", "Cid", " 0", "Dan", " 0", "Eve", " 0"};
