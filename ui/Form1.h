@@ -21,6 +21,7 @@ class QPushButton;
 
 namespace ui {
 
+class FocusKeeper;
 class HighScorePanel;
 class PictureHolder;
 class Playfield;
@@ -124,6 +125,8 @@ class Form1 : public QWidget, public game::WindowOps {
     Form1Controls c_;
     QTimer timer1_;
     bool loaded_ = false;
+    // A member, not a child: it goes before the controls do, whose destruction moves the focus.
+    std::unique_ptr<FocusKeeper> focusKeeper_;
     int sceneFactor_ = 1;
     bool fullScreen_ = false;
 };
