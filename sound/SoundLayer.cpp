@@ -2,15 +2,18 @@
 #include "sound/SoundLayer.h"
 
 #include "sound/QuietAlsa.h"
+#include "sound/SdlLibrary.h"
 #include "sound/SoundFlags.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace sound {
 
@@ -28,6 +31,10 @@ inline constexpr std::size_t kDecodedKept = 8; // the game has two sounds
 // A synchronous request waits at most this long past the sound's own length, in case the device
 // stops consuming (a driver that stalls must not freeze the game for good).
 inline constexpr auto kSyncGrace = std::chrono::seconds(1);
+// The device is opened and the prepared files decoded this long after a window of the program
+// first takes the keyboard: by then the window has been drawn, and the first sound (the end of a
+// level) is more than a second of play away.
+inline constexpr auto kWarmUpAfterFocus = std::chrono::milliseconds(150);
 
 std::uint32_t littleEndian32(const std::byte* p) {
     return std::to_integer<std::uint32_t>(p[0]) | std::to_integer<std::uint32_t>(p[1]) << 8 |
@@ -62,27 +69,30 @@ bool SoundLayer::open() {
     if (open_ || tried_)
         return open_;
     tried_ = true;
+    sdl_ = sdlLibrary();
+    if (!sdl_)
+        return false;
     // Ctrl+C and SIGTERM must keep ending the game: SDL would otherwise turn them into SDL_QUIT
     // events that nobody here reads. Overrides an environment variable saying otherwise.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    sdl_->SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     quietAlsaErrors();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferSamples) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdl_->OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferSamples) != 0) {
+        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(1);
+    sdl_->AllocateChannels(1);
     open_ = true;
     return true;
 }
 
 void SoundLayer::close() {
     if (open_) {
-        Mix_HaltChannel(-1);
+        sdl_->HaltChannel(-1);
         forgetDecoded(); // in the device's format, which the next open may change
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl_->CloseAudio();
+        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
     }
     open_ = false;
     tried_ = false;
@@ -94,18 +104,18 @@ std::optional<SoundLayer::OutputSpec> SoundLayer::outputSpec() const {
     int rate = 0;
     int channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0)
+    if (sdl_->QuerySpec(&rate, &format, &channels) == 0)
         return std::nullopt;
     return OutputSpec{rate, channels, static_cast<int>(SDL_AUDIO_BITSIZE(format))};
 }
 
 bool SoundLayer::isPlaying() const {
-    return open_ && Mix_Playing(kChannel) != 0;
+    return open_ && sdl_->Playing(kChannel) != 0;
 }
 
 void SoundLayer::forgetDecoded() {
     for (auto& d : decoded_)
-        Mix_FreeChunk(d.chunk);
+        sdl_->FreeChunk(d.chunk);
     decoded_.clear();
 }
 
@@ -120,14 +130,14 @@ Mix_Chunk* SoundLayer::decoded(std::span<const std::byte> file) {
         return nullptr;
     // SDL_mixer decodes and converts the file into a chunk of its own, so the caller's bytes are
     // not read again once this returns.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+    Mix_Chunk* chunk = sdl_->LoadWAV_RW(sdl_->RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
     if (!chunk)
         return nullptr;
     if (decoded_.size() == kDecodedKept) {
         // The oldest goes, unless it is the one that plays: then the next oldest.
-        const Mix_Chunk* playing = isPlaying() ? Mix_GetChunk(kChannel) : nullptr;
+        const Mix_Chunk* playing = isPlaying() ? sdl_->GetChunk(kChannel) : nullptr;
         auto victim = decoded_.begin()->chunk == playing ? decoded_.begin() + 1 : decoded_.begin();
-        Mix_FreeChunk(victim->chunk);
+        sdl_->FreeChunk(victim->chunk);
         decoded_.erase(victim);
     }
     decoded_.push_back({std::vector<std::byte>(file.begin(), file.end()), chunk});
@@ -136,11 +146,46 @@ Mix_Chunk* SoundLayer::decoded(std::span<const std::byte> file) {
 
 void SoundLayer::stop() {
     if (open_)
-        Mix_HaltChannel(kChannel);
+        sdl_->HaltChannel(kChannel);
 }
 
 void SoundLayer::prepare(std::span<const std::byte> image) {
-    if (const auto file = waveFile(image); !file.empty() && open())
+    const auto file = waveFile(image);
+    if (file.empty())
+        return;
+    if (open_ || tried_ || !qGuiApp) {
+        if (open())
+            decoded(file);
+        return;
+    }
+    // The program is starting: the device and the decoding wait until its window is up.
+    const bool known =
+        std::ranges::any_of(pending_, [&](const auto& p) { return std::ranges::equal(p, file); });
+    if (!known)
+        pending_.emplace_back(file.begin(), file.end());
+    if (waitingForFocus_)
+        return;
+    waitingForFocus_ = true;
+    if (QGuiApplication::focusWindow()) { // a window is up already
+        QTimer::singleShot(kWarmUpAfterFocus, qGuiApp, [this] { warmUp(); });
+        return;
+    }
+    auto* watch = new QObject(qGuiApp);
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, watch, [this, watch](QWindow* window) {
+        if (!window)
+            return;
+        watch->deleteLater();
+        QTimer::singleShot(kWarmUpAfterFocus, qGuiApp, [this] { warmUp(); });
+    });
+}
+
+void SoundLayer::warmUp() {
+    waitingForFocus_ = false;
+    auto files = std::move(pending_);
+    pending_.clear();
+    if (!open())
+        return;
+    for (const auto& file : files)
         decoded(file);
 }
 
@@ -163,7 +208,7 @@ bool SoundLayer::play(std::span<const std::byte> image, std::uint32_t flags) {
     if (!chunk)
         return false;
     const bool loop = (flags & SND_LOOP) != 0;
-    if (Mix_PlayChannel(kChannel, chunk, loop ? -1 : 0) < 0)
+    if (sdl_->PlayChannelTimed(kChannel, chunk, loop ? -1 : 0, -1) < 0)
         return false;
     if (!(flags & SND_ASYNC) && !loop)
         waitUntilSilent(chunk);
@@ -181,7 +226,7 @@ void SoundLayer::waitUntilSilent(const Mix_Chunk* chunk) const {
     // Sleep rather than spin: the caller asked to be held for the sound's length anyway, and a
     // core stays free for the mixer thread.
     while (isPlaying() && std::chrono::steady_clock::now() < deadline)
-        SDL_Delay(static_cast<Uint32>(kPollInterval.count()));
+        std::this_thread::sleep_for(kPollInterval);
 }
 
 } // namespace sound

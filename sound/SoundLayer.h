@@ -12,6 +12,8 @@ struct Mix_Chunk;
 
 namespace sound {
 
+struct SdlLibrary;
+
 class SoundLayer final : public SoundPlayer {
   public:
     static SoundLayer& instance();
@@ -26,7 +28,12 @@ class SoundLayer final : public SoundPlayer {
     // never end: a looping sound always plays in the background. True when a sound was started.
     bool play(std::span<const std::byte> image, std::uint32_t flags) override;
     // Opens the device and decodes image ahead of its first request, which then only starts it.
+    // While the program starts (a Qt application and a device not yet tried) both wait until
+    // shortly after a window of the program has first taken the keyboard focus: the first
+    // window does not need them. A request before then opens and decodes at once.
     void prepare(std::span<const std::byte> image) override;
+    // Opens the device and decodes what was prepared meanwhile.
+    void warmUp();
 
     void stop(); // silences whatever plays
     bool isPlaying() const;
@@ -60,9 +67,12 @@ class SoundLayer final : public SoundPlayer {
     void forgetDecoded();
     void waitUntilSilent(const Mix_Chunk* chunk) const;
 
+    const SdlLibrary* sdl_ = nullptr; // loaded at the first open
     bool tried_ = false;
     bool open_ = false;
-    std::vector<Decoded> decoded_; // most recently used last
+    std::vector<Decoded> decoded_;                // most recently used last
+    std::vector<std::vector<std::byte>> pending_; // prepared before the device was opened
+    bool waitingForFocus_ = false;
 };
 
 // The part of a memory image that holds the WAV file, by the length its RIFF header gives; an

@@ -15,8 +15,7 @@ class FocusKeeper : public QObject {
   public:
     using Order = std::function<std::vector<QWidget*>()>;
 
-    // order gives the controls that can take the focus, in the order the Tab key visits them. The
-    // keeper must go before the window's controls do.
+    // order gives the controls that can take the focus, in the order the Tab key visits them.
     FocusKeeper(QWidget* window, Order order);
 
   private:

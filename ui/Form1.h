@@ -121,12 +121,12 @@ class Form1 : public QWidget, public game::WindowOps {
     QWidget* control(game::Control control) const;
 
     std::unique_ptr<game::ClockRandom> ownRandom_;
+    // Asks focusOrder() at every focus change, so it must go before the rest of the window does.
+    FocusKeeper* focusKeeper_ = nullptr;
     game::Game game_;
     Form1Controls c_;
     QTimer timer1_;
     bool loaded_ = false;
-    // A member, not a child: it goes before the controls do, whose destruction moves the focus.
-    std::unique_ptr<FocusKeeper> focusKeeper_;
     int sceneFactor_ = 1;
     bool fullScreen_ = false;
 };

@@ -5,9 +5,25 @@
 #include "ui/Fonts.h"
 #include "ui/Form2.h"
 #include "ui/Look.h"
+#include "ui/OneGame.h"
+#include "ui/X11Time.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+ui::OneGame claimDesktop(const std::string& platform) {
+    const auto desktop = ui::desktopName(platform, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    const auto folder = desktop ? ui::lockFolder(std::getenv("XDG_RUNTIME_DIR")) : std::nullopt;
+    if (!folder)
+        return ui::OneGame::alone();
+    return ui::OneGame::claim(*folder, *desktop);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     if (const auto problem = ui::displayProblem(ui::DisplayEnvironment::current())) {
@@ -15,6 +31,15 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv);
+    // One game per desktop, settled before the main window records and switches the screen's
+    // mode: a second start brings the first game to the front and ends.
+    ui::OneGame desktop = claimDesktop(QGuiApplication::platformName().toStdString());
+    if (desktop.role() == ui::OneGame::Role::SecondAnswered)
+        return 0;
+    if (desktop.role() == ui::OneGame::Role::SecondSilent) {
+        std::fprintf(stderr, "glim: a game already runs on this desktop but does not answer\n");
+        return 1;
+    }
     // Only the launcher ends the program; hiding the main window does not.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::installFontSubstitutes();
@@ -26,5 +51,12 @@ int main(int argc, char* argv[]) {
     ui::Form2 launcher;
     launcher.Form_Load();
     launcher.show();
+    // A later start on this desktop acts as the launcher's resize does: the main window is shown
+    // (loaded again if it was closed on its own) and takes the focus back from whatever program
+    // has it now.
+    desktop.serve([&launcher] {
+        ui::takeTheServersTimeNow();
+        launcher.Form_Resize();
+    });
     return QApplication::exec();
 }

@@ -102,10 +102,9 @@ class GameProcess {
     // the game's command line, or none.
     GameProcess(const std::string& displayName, const std::string& folder,
                 const std::map<std::string, std::string>& environment = {}, const std::string& argument = {})
-        : log_(folder + "/stderr.log"),
-          process_({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" $4 2>\"$3\"", "glim-in-folder", folder,
-                    GLIM_BINARY, log_, argument},
-                   withDefaults(displayName, environment)) {
+        : log_(folder + "/stderr.log"), process_({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" $4 2>\"$3\"",
+                                                  "glim-in-folder", folder, GLIM_BINARY, log_, argument},
+                                                 withDefaults(displayName, environment)) {
         process_.closeInput();
     }
 
@@ -388,8 +387,10 @@ TEST_F(GameOnRealScreen, aCloseRequestDuringPlayBringsBack1024x768AndStopsTheLev
     }
 }
 
-TEST_F(GameOnRealScreen, killMinusNineOfTheGameBringsBack1024x768WithinASecond) {
-    GameProcess& game = startGame();
+TEST_F(GameOnRealScreen, killMinusNineOfTheGameBringsBack1024x768WithinASecondAndLeavesNoLockBehind) {
+    TemporaryFolder runtime; // the user's runtime folder, where the desktop's lock lies
+    const std::map<std::string, std::string> environment{{"XDG_RUNTIME_DIR", runtime.path()}};
+    GameProcess& game = startGame(environment);
     ASSERT_TRUE(game.isStarted());
     ASSERT_TRUE(waitForMainWindow()) << game.logTail();
     ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
@@ -416,7 +417,80 @@ TEST_F(GameOnRealScreen, killMinusNineOfTheGameBringsBack1024x768WithinASecond) 
     const auto status = game.wait(kAnswerTimeout);
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << describeStatus(*status);
+
+    // The killed game held the desktop's lock; the next start plays all the same.
+    GameProcess& next = startGame(environment);
+    ASSERT_TRUE(next.isStarted());
+    EXPECT_TRUE(waitForMainWindow()) << "the next game did not start; it said:\n" << next.logTail();
+    EXPECT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
 }
+
+// Polls until done() holds or the time is up.
+template <typename Condition>
+bool eventually(Condition done, std::chrono::milliseconds within = kAnswerTimeout) {
+    const auto deadline = Clock::now() + within;
+    while (!done()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// One game per desktop: a second start while a game runs (waiting for Continue, or in the middle of
+// a level) brings that game to the front with the focus and ends with code 0; the screen's mode,
+// its guardian and the table stay the first game's business.
+class SecondStartOnRealScreen : public GameOnRealScreen, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SecondStartOnRealScreen, aSecondStartBringsTheRunningGameToTheFrontAndEndsWithCodeZero) {
+    const bool levelRunning = GetParam();
+    TemporaryFolder runtime; // the user's runtime folder, where the desktop's lock lies
+    const std::map<std::string, std::string> environment{{"XDG_RUNTIME_DIR", runtime.path()}};
+    GameProcess& first = startGame(environment);
+    ASSERT_TRUE(first.isStarted());
+    const auto window = waitForMainWindow();
+    ASSERT_TRUE(window) << first.logTail();
+    ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
+    if (levelRunning) {
+        ASSERT_TRUE(clickAt(kContinue));
+        ASSERT_TRUE(first.waitForFrames(kFramesSeen, kAnswerTimeout)) << first.logTail();
+    }
+    // The player turned to another program, which now covers the game and has the keyboard.
+    const auto other = windows_->coverWithOwnWindow("another program");
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(eventually([&] { return windows_->hasFocus(*other) && windows_->isOnTop(*other); }));
+
+    // Started in the same folder, where it would write its table.
+    GameProcess second{displayName(), folder_->path(), environment};
+    ASSERT_TRUE(second.isStarted());
+    const auto status = second.wait(kAnswerTimeout);
+    ASSERT_TRUE(status) << "the second start did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+    EXPECT_TRUE(eventually([&] { return windows_->hasFocus(*window) && windows_->isOnTop(*window); }))
+        << "the running game did not come to the front with the focus: focus " << windows_->hasFocus(*window)
+        << ", on top " << windows_->isOnTop(*window) << ", " << describe(screen()) << "; the game said:\n"
+        << first.logTail();
+    EXPECT_TRUE(first.isRunning());
+    EXPECT_TRUE(shows(screen(), 640, 480)) << describe(screen());
+    EXPECT_EQ(guardiansOf(displayName()).size(), 1u)
+        << "the second start switched nothing, so it guards nothing";
+    if (!levelRunning) // a level may end meanwhile, and the first game's table with it
+        EXPECT_FALSE(std::filesystem::exists(folder_->path() + "/Glim.nrz"))
+            << "the second start wrote a table";
+
+    // Both have ended: the desktop's mode is back.
+    ASSERT_TRUE(clickAt(kExit));
+    const auto firstStatus = first.wait(kAnswerTimeout);
+    ASSERT_TRUE(firstStatus);
+    EXPECT_TRUE(WIFEXITED(*firstStatus) && WEXITSTATUS(*firstStatus) == 0) << describeStatus(*firstStatus);
+    EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+    EXPECT_TRUE(waitForNoGuardian());
+}
+
+INSTANTIATE_TEST_SUITE_P(OneGame, SecondStartOnRealScreen, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "whileALevelRuns" : "beforeAnyLevel";
+                         });
 
 // SDL's disk driver writing into a FIFO that the test opens and then stops reading: the sound
 // thread blocks in its write, as it does on a sound server that stopped taking samples.
@@ -587,7 +661,9 @@ TEST_P(UnswitchedScreen, theModeIsLeftAloneAndTheCentredSceneStartsTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Unswitched, UnswitchedScreen, ::testing::ValuesIn(kUnswitchedCases),
-                         [](const ::testing::TestParamInfo<UnswitchedCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<UnswitchedCase>& info) {
+                             return info.param.name;
+                         });
 
 // Two monitors of 1024 x 768, the primary one on the right (the dummy driver lights DUMMY1 once it
 // has a mode): the monitor that switches is the one that shows the game.
@@ -614,7 +690,8 @@ TEST_F(GameOnTwoOutputs, theWindowFillsThePrimaryOutputThatIsSwitched) {
     ASSERT_TRUE(game.isStarted());
     const ScreenPoint primary{1024, 0};
     const auto window = waitForMainWindow(primary);
-    ASSERT_TRUE(window) << "no main window at the primary output's corner; the game said:\n" << game.logTail();
+    ASSERT_TRUE(window) << "no main window at the primary output's corner; the game said:\n"
+                        << game.logTail();
     const auto playing = screen();
     ASSERT_TRUE(playing);
     EXPECT_EQ(playing->output, "DUMMY1");

@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <optional>
+
 namespace display::testing {
 
 namespace {
@@ -93,6 +95,50 @@ bool TopLevelWindows::hasFocus(WindowId window) {
     int revertTo = 0;
     XGetInputFocus(display_, &focus, &revertTo);
     return focus == window;
+}
+
+std::optional<WindowId> TopLevelWindows::coverWithOwnWindow(const std::string& name) {
+    if (!display_)
+        return std::nullopt;
+    const int screen = DefaultScreen(display_);
+    Window window = 0;
+    const bool made = succeeds(display_, [&] {
+        window = XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0,
+                                     DisplayWidth(display_, screen), DisplayHeight(display_, screen), 0,
+                                     BlackPixel(display_, screen), WhitePixel(display_, screen));
+        XStoreName(display_, window, name.c_str());
+        XMapRaised(display_, window);
+        return window != 0;
+    });
+    if (!made)
+        return std::nullopt;
+    // Focus can go only to a viewable window; the map is done once the server has answered.
+    if (!succeeds(display_,
+                  [&] { return XSetInputFocus(display_, window, RevertToParent, CurrentTime) != 0; }))
+        return std::nullopt;
+    return window;
+}
+
+bool TopLevelWindows::isOnTop(WindowId window) {
+    if (!display_)
+        return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+        return false;
+    // Children come bottom first: the last mapped one is on top.
+    std::optional<Window> top;
+    for (unsigned int i = count; i-- > 0 && !top;) {
+        XWindowAttributes attributes;
+        const Window child = children[i];
+        if (succeeds(display_, [&] { return XGetWindowAttributes(display_, child, &attributes) != 0; }) &&
+            attributes.map_state == IsViewable)
+            top = child;
+    }
+    if (children)
+        XFree(children);
+    return top == window;
 }
 
 bool TopLevelWindows::sendCloseRequest(WindowId window) {

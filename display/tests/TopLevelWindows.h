@@ -40,6 +40,12 @@ class TopLevelWindows {
     // sends it; false when the window does not take that protocol or the message could not go out.
     bool sendCloseRequest(WindowId window);
 
+    // A window of the test's own over the whole screen, mapped on top of every other and holding
+    // the keyboard focus: another program the player turned to. Nothing when it could not be made.
+    std::optional<WindowId> coverWithOwnWindow(const std::string& name);
+    // True when no other mapped top-level window lies above this one.
+    bool isOnTop(WindowId window);
+
   private:
     _XDisplay* display_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "sound/tests/WaveFiles.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,28 @@ TEST_F(SoundLayerTest, KeptSoundsNeverStandInForAnotherFileNorCutTheOneThatPlays
     const auto windows = capture();
     EXPECT_NEAR(windowsNear(windows, kHigh), windowsOf(0.3), 2);
     EXPECT_GE(windowsNear(windows, kLow), windowsOf(0.3) + windowsOf(0.2) - 4);
+}
+
+// While the program starts, preparing a sound opens nothing: the device and the decoding wait
+// until a window of the program has taken the keyboard, and the sound then plays as ever.
+TEST_F(SoundLayerTest, PreparedSoundsWaitForTheFirstWindowWithTheFocus) {
+    layer().close();
+    const QByteArray low = toneFile(kRate, kLow, 0.3);
+    layer().prepare(bytesOf(low));
+    EXPECT_FALSE(layer().isOpen()) << "the device opened before any window was up";
+
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!layer().isOpen() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(layer().isOpen()) << "the device never opened after the window took the focus";
+
+    const double mark = capturedSeconds();
+    ASSERT_TRUE(layer().play(bytesOf(low), kAsyncFlags));
+    waitForOutput(mark, 0.3 + 0.1);
+    EXPECT_NEAR(windowsNear(capture(), kLow), windowsOf(0.3), 2);
 }
 
 TEST_F(SoundLayerTest, OpeningTheDeviceLeavesSigintAndSigtermAlone) {

@@ -20,6 +20,11 @@ expect share/metainfo/org.glimgame.Glim.metainfo.xml
 expect share/icons/hicolor/32x32/apps/glim.png
 expect share/icons/hicolor/128x128/apps/glim.png
 [ -x "$prefix/bin/glim" ] || { echo "bin/glim is not executable"; status=1; }
+# The sound libraries are loaded when the first sound is wanted, not with the game.
+if ldd "$prefix/bin/glim" | grep -i 'libSDL'; then
+    echo "the game links SDL: its start would load it and the sixty libraries behind it"
+    status=1
+fi
 # The game finds its display guardian in its own folder; the guardian answers the game within a
 # few milliseconds only as long as it loads nothing of Qt or SDL.
 expect bin/glim-display-guardian

@@ -69,6 +69,12 @@ class RealGame : public ::testing::Test {
     void playUntilLost();
     // Clicks Exit and expects the program to end with exit code 0.
     void exitGame();
+    // Starts build/glim again beside the running game, in its folder and with its environment, and
+    // returns the second start's exit code; -1 when it did not end within the limit (it is then
+    // killed) or did not end normally.
+    int startAgain(std::chrono::milliseconds limit);
+    // Starts `program` on the game's server and leaves it running until the test ends.
+    void startOther(const QString& program, const QStringList& arguments);
 
     bool gameRunning() const { return game_.state() == QProcess::Running; }
     // Lets the game and the window manager work for a while, reading the game's log meanwhile.
@@ -80,6 +86,9 @@ class RealGame : public ::testing::Test {
     bool panelShown() const;
     // Polls until done() holds or the limit passes, reading the game's log meanwhile.
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+    // The running game, for killing it the way a power cut or a task manager would.
+    qint64 gameProcessId() const { return game_.processId(); }
 
     // The game's two windows by their X ids (xdotool's decimal form): the 640 x 480 main window and
     // the launcher. Empty until they are mapped.
@@ -110,6 +119,7 @@ class RealGame : public ::testing::Test {
     WindowManager windowManager_;
     QTemporaryDir folder_;
     QProcess game_;
+    QProcess other_;
     QByteArray log_;
     int levelsContinued_ = 0;
 };

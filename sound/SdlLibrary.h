@@ -1,0 +1,35 @@
+// SDL2 and SDL2_mixer, loaded when the first sound is wanted rather than with the program: linked
+// in, they and the sixty-odd libraries they pull in (decoders, sound servers) cost every start of
+// the game some 20 ms before its window could show, for sounds that play at the end of a level at
+// the earliest.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace sound {
+
+// The functions the sound layer uses, with SDL's own signatures.
+struct SdlLibrary {
+    decltype(&::SDL_SetHintWithPriority) SetHintWithPriority;
+    decltype(&::SDL_InitSubSystem) InitSubSystem;
+    decltype(&::SDL_QuitSubSystem) QuitSubSystem;
+    decltype(&::SDL_RWFromConstMem) RWFromConstMem;
+    decltype(&::Mix_OpenAudio) OpenAudio;
+    decltype(&::Mix_CloseAudio) CloseAudio;
+    decltype(&::Mix_AllocateChannels) AllocateChannels;
+    decltype(&::Mix_QuerySpec) QuerySpec;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
+    decltype(&::Mix_FreeChunk) FreeChunk;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed; // Mix_PlayChannel is a macro before 2.6
+    decltype(&::Mix_HaltChannel) HaltChannel;
+    decltype(&::Mix_Playing) Playing;
+    decltype(&::Mix_GetChunk) GetChunk;
+};
+
+// Loads both libraries on the first call and keeps them for the rest of the program (SDL's
+// threads live in them). nullptr, now and on every later call, when either library or one of the
+// functions is missing: the game is then silent.
+const SdlLibrary* sdlLibrary();
+
+} // namespace sound

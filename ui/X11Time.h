@@ -1,0 +1,13 @@
+// The X server's time as the game's own connection knows it, brought up to date before the game
+// asks for the focus.
+#pragma once
+
+namespace ui {
+
+// X refuses a focus request stamped earlier than the last change of focus, and Qt stamps its
+// requests with the time of the last event it saw, which can be older than the click that gave
+// another program the focus. This asks the server for the time now and hands it to Qt, so that
+// the next activation of a window is not ignored. Does nothing on platforms other than X11.
+void takeTheServersTimeNow();
+
+} // namespace ui
