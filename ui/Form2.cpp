@@ -5,6 +5,8 @@
 #include "ui/Pictures.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -16,6 +18,13 @@ namespace {
 // further out still.
 inline constexpr QRect kDesignedPlace{-6664, 29, 312, 206};
 inline constexpr QPoint kOutOfSight{-6667, -6667};
+
+bool onAnyScreen(const QRect& frame) {
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry().intersects(frame))
+            return true;
+    return false;
+}
 } // namespace
 
 Form2::Form2(game::RandomSource* random) : random_(random) {
@@ -47,8 +56,10 @@ void Form2::Form_Load() {
 
 void Form2::Form_Resize() {
     waitingForRestore_ = false;
-    move(kOutOfSight);
+    if (!pulledIntoView_)
+        move(kOutOfSight);
     showForm1();
+    hideUnderMainWindow();
 }
 
 void Form2::showForm1() {
@@ -60,6 +71,23 @@ void Form2::showForm1() {
     form1_->raise();
     // Activating the window hands the keyboard to its focused control (Continue at start).
     form1_->activateWindow();
+}
+
+// A window manager may pull the launcher back from far off the screen, onto any monitor, and a
+// monitor the main window does not fill would show it. The launcher then goes to the main window's
+// corner on the game's output: the main window, transient for it, stays above it and covers it.
+// Only X11 places windows this way (Wayland ignores a window's place); with no window manager the
+// launcher stays where it was put.
+void Form2::hideUnderMainWindow() {
+    if (!form1_ || !form1_->isLoaded() || !isVisible() || isMinimized() ||
+        QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const QRect cover = form1_->geometry();
+    const QRect frame = frameGeometry();
+    if (cover.isEmpty() || cover.contains(frame) || !onAnyScreen(frame))
+        return;
+    pulledIntoView_ = true;
+    move(cover.topLeft());
 }
 
 void Form2::mainWindowUnloaded() {
@@ -94,6 +122,13 @@ void Form2::resizeEvent(QResizeEvent*) {
     }
     move(kOutOfSight); // mapped out of sight from the start
     QTimer::singleShot(0, this, &Form2::Form_Resize);
+}
+
+// Checked after every move, the window manager's own included: mapping the launcher, a change of
+// monitors, or a player's drag from its window menu.
+void Form2::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    hideUnderMainWindow();
 }
 
 // Activating the launcher (Alt+Tab, a click on its taskbar button) hands the keyboard on to the

@@ -1,7 +1,7 @@
 // Form2, the launcher: an ordinary window captioned "Glim" that owns the program's one taskbar
-// button, lies far outside the screen (and always under the main window, where a window manager
-// pulls it back into view), shows the main window whenever it is resized or activated, and ends
-// the program when it is unloaded.
+// button, lies far outside the screen (and, where a window manager pulls it back into view, on the
+// game's output under the main window, which covers it), shows the main window whenever it is
+// resized or activated, and ends the program when it is unloaded.
 #pragma once
 
 #include <QWidget>
@@ -35,10 +35,12 @@ class Form2 : public QWidget {
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void showForm1();
+    void hideUnderMainWindow();
     void mainWindowUnloaded();
 
     game::RandomSource* random_;
@@ -47,6 +49,9 @@ class Form2 : public QWidget {
     // manager's view, until the player restores it from its taskbar button.
     bool waitingForRestore_ = false;
     bool unloading_ = false;
+    // A window manager would not leave the launcher off the screen: from then on it waits under
+    // the main window instead.
+    bool pulledIntoView_ = false;
 };
 
 // Ends the process at once with exit code 0: standard output and error are flushed, nothing

@@ -1,0 +1,287 @@
+// The real game under openbox on Xorg's dummy driver with two monitors, the game's (the primary)
+// on the right: openbox pulls the launcher back from far off the screen onto the left monitor,
+// which the main window does not fill. Looked at through the server's own screen, driven with
+// xdotool.
+#include "display/tests/Subprocess.h"
+#include "display/tests/XorgServer.h"
+#include "display/tests/XrandrQuery.h"
+
+#include <QDir>
+#include <QImage>
+#include <QRect>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace ui::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using display::testing::runAndCapture;
+using display::testing::runXrandr;
+using display::testing::Subprocess;
+
+// Generous bounds on waiting for the game and the tools; nothing is expected to take this long.
+inline constexpr auto kAnswerTimeout = 30s;
+inline constexpr const char* kXdotool = "/usr/bin/xdotool";
+inline constexpr const char* kOpenbox = "/usr/bin/openbox";
+inline constexpr QRect kGameOutput{1024, 0, 640, 480}; // DUMMY1 once the game has switched it
+
+std::string describe(const QRect& r) {
+    std::ostringstream out;
+    out << r.width() << " x " << r.height() << " at (" << r.x() << ", " << r.y() << ")";
+    return out.str();
+}
+
+class LauncherOnTwoMonitors : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server_.emplace(display::testing::XorgServer::start(display::testing::dummyConfig()));
+        if (!server_->isRunning())
+            GTEST_SKIP() << server_->failure();
+        ASSERT_EQ(access(kXdotool, X_OK), 0) << kXdotool << " is needed (scripts/deps --test installs it)";
+        ASSERT_EQ(access(kOpenbox, X_OK), 0) << kOpenbox << " is needed (scripts/deps --test installs it)";
+        const std::string name = server_->displayName();
+        // The dummy driver lights DUMMY1 once it has a mode, and calls it connected only to a query
+        // that probes the outputs.
+        ASSERT_TRUE(runXrandr(name, {"--addmode", "DUMMY1", "1024x768"}));
+        ASSERT_TRUE(runXrandr(name, {"--addmode", "DUMMY1", "640x480"}));
+        ASSERT_TRUE(runXrandr(name, {"--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0", "--primary"}));
+        ASSERT_TRUE(runXrandr(name, {"--query"}));
+        const auto both = display::testing::queryXrandr(name);
+        ASSERT_TRUE(both && both->screenWidth == 2048 && both->output == "DUMMY1")
+            << display::testing::describe(both);
+        x_ = XOpenDisplay(name.c_str());
+        ASSERT_NE(x_, nullptr);
+        const Visual* visual = DefaultVisual(x_, DefaultScreen(x_));
+        ASSERT_EQ(visual->red_mask, 0xff0000ul);
+        ASSERT_TRUE(folder_.isValid());
+        windowManager_.emplace(std::vector<std::string>{kOpenbox, "--sm-disable"},
+                               std::map<std::string, std::string>{{"DISPLAY", name}});
+        ASSERT_TRUE(windowManager_->isStarted());
+        windowManager_->closeInput();
+        ASSERT_TRUE(waitUntil([&] { return windowManagerRuns(); })) << "openbox did not take the screen";
+    }
+
+    void TearDown() override {
+        game_.reset();
+        windowManager_.reset();
+        if (x_)
+            XCloseDisplay(x_);
+    }
+
+    // A window manager that is running announces itself on the root window (EWMH).
+    bool windowManagerRuns() {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool got = XGetWindowProperty(x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False),
+                                            0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                                            &data) == Success &&
+                         items == 1;
+        if (data)
+            XFree(data);
+        return got;
+    }
+
+    static bool waitUntil(const std::function<bool()>& done) {
+        for (const auto until = Clock::now() + kAnswerTimeout; Clock::now() < until;) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    void startGame() {
+        game_.emplace(std::vector<std::string>{"/bin/sh", "-c", "cd \"$1\" && exec \"$2\"", "glim-in-folder",
+                                               folder_.path().toStdString(), GLIM_BINARY},
+                      std::map<std::string, std::string>{{"DISPLAY", server_->displayName()},
+                                                         {"QT_QPA_PLATFORM", "xcb"},
+                                                         {"SDL_AUDIODRIVER", "dummy"}});
+        game_->closeInput();
+    }
+
+    std::string xdotool(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv{kXdotool};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::string answer = runAndCapture(argv, {{"DISPLAY", server_->displayName()}}, kAnswerTimeout);
+        while (!answer.empty() && answer.back() == '\n')
+            answer.pop_back();
+        return answer;
+    }
+
+    // The game's window of this size by its X id, as xdotool names it; "" until it is mapped.
+    std::string windowOfSize(int width, int height) {
+        std::istringstream ids(xdotool({"search", "--onlyvisible", "--name", "^Glim$"}));
+        const std::string size = "Geometry: " + std::to_string(width) + "x" + std::to_string(height);
+        for (std::string id; std::getline(ids, id);)
+            if (xdotool({"getwindowgeometry", id}).find(size) != std::string::npos)
+                return id;
+        return {};
+    }
+    std::string mainWindow() { return windowOfSize(640, 480); }
+    std::string launcher() { return windowOfSize(312, 206); }
+    std::string activeWindow() { return xdotool({"getactivewindow"}); }
+
+    // Where the window lies on the screen with the window manager's border around it.
+    QRect frameOf(const std::string& id) {
+        const Window window = std::stoul(id);
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(x_, window, &attributes))
+            return {};
+        int rootX = 0, rootY = 0;
+        Window child = None;
+        XTranslateCoordinates(x_, window, DefaultRootWindow(x_), 0, 0, &rootX, &rootY, &child);
+        long extents[4] = {}; // left, right, top, bottom
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x_, window, XInternAtom(x_, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                               &type, &format, &items, &after, &data) == Success &&
+            items == 4)
+            std::copy_n(reinterpret_cast<long*>(data), 4, extents);
+        if (data)
+            XFree(data);
+        return {rootX - int(extents[0]), rootY - int(extents[2]), attributes.width + int(extents[0] + extents[1]),
+                attributes.height + int(extents[2] + extents[3])};
+    }
+
+    // A property of 32-bit items (window ids, atoms) of a window.
+    std::vector<unsigned long> itemsOf(Window window, const char* property, Atom kind) {
+        std::vector<unsigned long> found;
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x_, window, XInternAtom(x_, property, False), 0, 1024, False, kind, &type, &format,
+                               &items, &after, &data) == Success &&
+            format == 32)
+            found.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + items);
+        if (data)
+            XFree(data);
+        return found;
+    }
+
+    // Whether a taskbar lists the window: the window manager manages it and it does not ask to be
+    // left out.
+    bool listedInTaskbar(const std::string& id) {
+        const Window window = std::stoul(id);
+        const auto clients = itemsOf(DefaultRootWindow(x_), "_NET_CLIENT_LIST", XA_WINDOW);
+        const auto states = itemsOf(window, "_NET_WM_STATE", XA_ATOM);
+        const Atom skip = XInternAtom(x_, "_NET_WM_STATE_SKIP_TASKBAR", False);
+        return std::find(clients.begin(), clients.end(), window) != clients.end() &&
+               std::find(states.begin(), states.end(), skip) == states.end();
+    }
+
+    // The monitors as xrandr reports them now.
+    std::vector<QRect> monitors() {
+        std::vector<QRect> areas;
+        if (const auto state = display::testing::queryXrandr(server_->displayName()))
+            for (const auto& lit : state->lit)
+                areas.emplace_back(lit.x, lit.y, lit.width, lit.height);
+        return areas;
+    }
+
+    // Where a monitor shows the launcher's frame outside the main window: "" when nowhere.
+    std::string launcherInView(const QRect& launcherFrame, const QRect& mainFrame) {
+        for (const QRect& monitor : monitors()) {
+            const QRect seen = launcherFrame.intersected(monitor);
+            if (!seen.isEmpty() && !mainFrame.contains(seen))
+                return "the launcher's frame " + describe(launcherFrame) + " shows on the monitor " +
+                       describe(monitor) + " beside the main window " + describe(mainFrame);
+        }
+        return {};
+    }
+
+    // The pixels of every monitor, in xrandr's order.
+    std::vector<QImage> monitorPixels() {
+        std::vector<QImage> shots;
+        for (const QRect& monitor : monitors()) {
+            XImage* grab = XGetImage(x_, DefaultRootWindow(x_), monitor.x(), monitor.y(), monitor.width(),
+                                     monitor.height(), AllPlanes, ZPixmap);
+            QImage image(monitor.size(), QImage::Format_RGB32);
+            for (int y = 0; grab && y < monitor.height(); ++y)
+                for (int x = 0; x < monitor.width(); ++x)
+                    image.setPixel(x, y, QRgb(XGetPixel(grab, x, y) | 0xff000000u));
+            if (grab)
+                XDestroyImage(grab);
+            shots.push_back(image);
+        }
+        return shots;
+    }
+
+    // Whether the launcher shows anywhere: every monitor is taken, the launcher unmapped, and the
+    // monitors taken again; any pixel that changed is the launcher's. It stays unmapped.
+    std::string launcherPixelsShown() {
+        const std::string id = launcher();
+        if (id.empty())
+            return "no launcher window";
+        const std::vector<QImage> with = monitorPixels();
+        // With GLIM_TEST_SHOTS naming a folder, what each monitor showed is kept there to look at.
+        if (const QByteArray dir = qgetenv("GLIM_TEST_SHOTS"); !dir.isEmpty())
+            for (std::size_t k = 0; k < with.size(); ++k)
+                with[k].save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("two-monitors-%1.png").arg(k)));
+        xdotool({"windowunmap", "--sync", id});
+        std::this_thread::sleep_for(500ms); // the screen settles
+        const std::vector<QImage> without = monitorPixels();
+        const std::vector<QRect> areas = monitors();
+        for (std::size_t k = 0; k < with.size() && k < without.size() && k < areas.size(); ++k)
+            for (int y = 0; y < with[k].height(); ++y)
+                for (int x = 0; x < with[k].width(); ++x)
+                    if (with[k].pixel(x, y) != without[k].pixel(x, y))
+                        return "the launcher shows at (" + std::to_string(areas[k].x() + x) + ", " +
+                               std::to_string(areas[k].y() + y) + ")";
+        return {};
+    }
+
+    std::optional<display::testing::XorgServer> server_;
+    Display* x_ = nullptr;
+    std::optional<Subprocess> windowManager_;
+    QTemporaryDir folder_; // the game's working directory
+    std::optional<Subprocess> game_;
+};
+
+// Regression: openbox pulled the launcher from (-6667, -6667) to the left monitor's edge, where a
+// strip of it showed beside the game.
+TEST_F(LauncherOnTwoMonitors, theLauncherNeverShowsAndAltTabLeavesTheMainWindowActive) {
+    startGame();
+    ASSERT_TRUE(game_->isStarted());
+    std::string main;
+    ASSERT_TRUE(waitUntil([&] { return !(main = mainWindow()).empty() && !launcher().empty(); }))
+        << "no main window and launcher";
+    EXPECT_EQ(frameOf(main), kGameOutput);
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == main; })) << "active: " << activeWindow();
+    std::this_thread::sleep_for(1s); // openbox and the game settle
+    EXPECT_EQ(launcherInView(frameOf(launcher()), frameOf(main)), "");
+
+    EXPECT_TRUE(listedInTaskbar(launcher()));
+
+    // Alt+Tab twice, then the request a taskbar sends when its button is clicked.
+    const std::vector<std::vector<std::string>> activations{
+        {"key", "alt+Tab"}, {"key", "alt+Tab"}, {"windowactivate", launcher()}};
+    for (const auto& activation : activations) {
+        const std::string how = activation[0] + " " + activation[1];
+        xdotool(activation);
+        std::this_thread::sleep_for(1s); // openbox switches on the release of Alt, then the launcher hands on
+        EXPECT_TRUE(waitUntil([&] { return activeWindow() == main; }))
+            << how << ": the active window is " << activeWindow();
+        EXPECT_EQ(launcherInView(frameOf(launcher()), frameOf(main)), "") << how;
+    }
+    EXPECT_EQ(launcherPixelsShown(), "");
+}
+
+} // namespace
+} // namespace ui::test
