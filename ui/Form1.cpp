@@ -36,12 +36,16 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     connect(c_.Frame1->Command1(), &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(c_.menu1, &QComboBox::currentIndexChanged, this, [this] { game_.menu1_Click(); });
     connect(c_.menu2, &QComboBox::currentIndexChanged, this, [this] { game_.menu2_Click(); });
-    new FocusKeeper(this, [this] { return focusOrder(); });
+    focusKeeper_ = new FocusKeeper(this, [this] { return focusOrder(); });
     // Every key press reaches Form_keydown before the focused control (see eventFilter).
     qApp->installEventFilter(this);
 }
 
-Form1::~Form1() = default;
+// Hiding the window as it is destroyed moves the focus; by then the controls the keeper would ask
+// about are gone.
+Form1::~Form1() {
+    delete focusKeeper_;
+}
 
 void Form1::load() {
     applyDesign();

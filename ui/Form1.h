@@ -21,6 +21,7 @@ class QPushButton;
 
 namespace ui {
 
+class FocusKeeper;
 class HighScorePanel;
 class PictureHolder;
 class Playfield;
@@ -120,6 +121,8 @@ class Form1 : public QWidget, public game::WindowOps {
     QWidget* control(game::Control control) const;
 
     std::unique_ptr<game::ClockRandom> ownRandom_;
+    // Asks focusOrder() at every focus change, so it must go before the rest of the window does.
+    FocusKeeper* focusKeeper_ = nullptr;
     game::Game game_;
     Form1Controls c_;
     QTimer timer1_;

@@ -28,31 +28,40 @@ bool setImmutable(const QString& path, bool on) {
 
 } // namespace
 
-bool TempDirTest::lock(const QString& path) {
+std::optional<bool> makeUnwritable(const QString& path) {
     if (::geteuid() == 0) {
         if (!setImmutable(path, true))
-            return false;
-        locked_.emplace_back(path, true);
+            return std::nullopt;
         return true;
     }
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
+        return std::nullopt;
     const mode_t readOnly = S_ISDIR(st.st_mode) ? 0555 : 0444;
     if (::chmod(QFile::encodeName(path).constData(), readOnly) != 0)
+        return std::nullopt;
+    return false;
+}
+
+void makeWritableAgain(const QString& path, bool byImmutableFlag) {
+    if (byImmutableFlag)
+        setImmutable(path, false);
+    else
+        ::chmod(QFile::encodeName(path).constData(), 0755);
+}
+
+bool TempDirTest::lock(const QString& path) {
+    const std::optional<bool> byFlag = makeUnwritable(path);
+    if (!byFlag)
         return false;
-    locked_.emplace_back(path, false);
+    locked_.emplace_back(path, *byFlag);
     return true;
 }
 
 void TempDirTest::releaseLocks() {
     // Newest first; a locked directory would keep its locked file from being unlocked otherwise.
-    for (auto it = locked_.rbegin(); it != locked_.rend(); ++it) {
-        if (it->second)
-            setImmutable(it->first, false);
-        else
-            ::chmod(QFile::encodeName(it->first).constData(), 0755);
-    }
+    for (auto it = locked_.rbegin(); it != locked_.rend(); ++it)
+        makeWritableAgain(it->first, it->second);
     locked_.clear();
 }
 

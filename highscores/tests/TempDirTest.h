@@ -25,6 +25,13 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
 
 namespace highscores::testing {
 
+// Makes a path unwritable in a way that holds for root too: the immutable flag when running as root
+// (root ignores permission bits), the permission bits otherwise. Nothing when neither is possible
+// here (without the capability, or on a file system that has no such flag); else whether the flag
+// was used, which makeWritableAgain needs to know.
+std::optional<bool> makeUnwritable(const QString& path);
+void makeWritableAgain(const QString& path, bool byImmutableFlag);
+
 class TempDirTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -61,10 +68,7 @@ class TempDirTest : public ::testing::Test {
 
     QString path() const { return dir_.path(); }
 
-    // Makes a path unwritable in a way that holds for root too: the immutable flag when running
-    // as root (root ignores permission bits), the permission bits otherwise. Returns false when
-    // neither is possible here, for example without the capability or on a file system that has
-    // no such flag.
+    // makeUnwritable, undone when the case ends. False when it is not possible here.
     bool lock(const QString& path);
     void releaseLocks();
 

@@ -81,6 +81,9 @@ class RealGame : public ::testing::Test {
     // Polls until done() holds or the limit passes, reading the game's log meanwhile.
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
+    // The running game, for killing it the way a power cut or a task manager would.
+    qint64 gameProcessId() const { return game_.processId(); }
+
     // The game's two windows by their X ids (xdotool's decimal form): the 640 x 480 main window and
     // the launcher. Empty until they are mapped.
     QString mainWindow();
