@@ -197,7 +197,7 @@ FileStatus FileLayer::openForWriting(std::int16_t number, const QString& path) {
         return fail(entry->target, EISDIR);
 
     // One fixed name: the leftover of a save that was killed goes first, so they never pile up.
-    // A new file each time (O_EXCL), never one that another running game is still writing.
+    // A new file each time (O_EXCL), so a link planted under that name is never written through.
     const QString temporary = temporaryName(entry->target);
     const QByteArray temporaryBytes = nativeName(temporary);
     ::unlink(temporaryBytes.constData());

@@ -249,8 +249,9 @@ void Form1::setVisible(game::Control control, bool visible) {
     QWidget* widget = this->control(control);
     if (!widget)
         return;
-    // Continue shows again while the playfield holds the focus only after a won level: it takes
-    // the focus then, so Enter or Space starts the next level (keys still reach Form_keydown first).
+    // Continue shows again while the playfield holds the focus after a won level (and after OK,
+    // whose panel handed the focus back to the playfield): it takes the focus then, so Enter or
+    // Space starts the next level. Keys still reach Form_keydown first.
     const bool continueAfterLevel =
         control == game::Control::Command2 && visible && focusWidget() == c_.Picture1;
     widget->setVisible(visible);

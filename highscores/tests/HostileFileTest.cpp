@@ -48,6 +48,7 @@ inline constexpr bool kAddressSanitizer = false;
 
 // What the child sends back through its pipe.
 struct ChildReport {
+    long residentAtStartKiB = 0; // what the child shares with the test program when it starts
     double showSeconds = -1;
     bool panelVisible = false;
     int failuresTold = -1;
@@ -59,6 +60,17 @@ struct ChildOutcome {
     long maxResidentKiB = 0;
     ChildReport report;
 };
+
+long residentKiB() {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        long size = 0;
+        if (std::fscanf(statm, "%ld %ld", &size, &pages) != 2)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return pages * (::sysconf(_SC_PAGESIZE) / 1024);
+}
 
 void limitAddressSpace() {
     if (kAddressSanitizer)
@@ -82,6 +94,7 @@ ChildOutcome runInChild(const std::function<ChildReport()>& body) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
+        const long residentAtStart = residentKiB();
         limitAddressSpace();
         int code = 0;
         ChildReport report;
@@ -90,6 +103,7 @@ ChildOutcome runInChild(const std::function<ChildReport()>& body) {
         } catch (...) {
             code = 2;
         }
+        report.residentAtStartKiB = residentAtStart;
         if (::write(fds[1], &report, sizeof report) != ssize_t(sizeof report))
             code = 4;
         ::_exit(code);
@@ -188,9 +202,14 @@ class HostileFile : public TempDirTest, public ::testing::WithParamInterface<Hos
             << phase << ": the game died (status " << outcome.status << ")";
         EXPECT_TRUE(outcome.report.panelVisible) << phase;
         EXPECT_LT(outcome.report.showSeconds, std::chrono::duration<double>(kPanelWithin).count()) << phase;
-        EXPECT_LT(outcome.maxResidentKiB, kResidentLimitKiB) << phase << ": resident memory";
-        std::printf("%s, %s: panel shown in %.2f ms, peak resident %.1f MiB\n", GetParam().label, phase,
-                    outcome.report.showSeconds * 1000, outcome.maxResidentKiB / 1024.0);
+        // Under the sanitizers the test program alone is resident with more than that, and the child
+        // starts with all of it: there the child's own growth is what counts.
+        const long counted = kAddressSanitizer ? outcome.maxResidentKiB - outcome.report.residentAtStartKiB
+                                               : outcome.maxResidentKiB;
+        EXPECT_LT(counted, kResidentLimitKiB) << phase << ": resident memory in KiB";
+        std::printf("%s, %s: panel shown in %.2f ms, peak resident %.1f MiB (%.1f MiB at the start)\n",
+                    GetParam().label, phase, outcome.report.showSeconds * 1000,
+                    outcome.maxResidentKiB / 1024.0, outcome.report.residentAtStartKiB / 1024.0);
     }
 };
 

@@ -168,6 +168,10 @@ TEST_P(ContinueKey, FocusedContinueIsPressedAndTheKeyCatchesNothingBeforeIt) {
     EXPECT_TRUE(s.Running);
     EXPECT_FALSE(form.controls().Command2->isVisible());
     EXPECT_TRUE(form.isTimer1Enabled());
+    // Continue hid itself with the focus and gave it to the playfield: nothing moves it on later.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form.controls().Picture1);
+    form.game().state.Running = false; // the armed tick returns at once
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ContinueKey, ::testing::Values(Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter));

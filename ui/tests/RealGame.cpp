@@ -200,6 +200,27 @@ void RealGame::exitGame() {
     EXPECT_EQ(game_.exitCode(), 0);
 }
 
+int RealGame::startAgain(std::chrono::milliseconds limit) {
+    QProcess beside;
+    beside.setProcessEnvironment(game_.processEnvironment());
+    beside.setWorkingDirectory(folder_.path());
+    beside.start(QStringLiteral(GLIM_BINARY), {});
+    if (!beside.waitForStarted(10000))
+        return -1;
+    if (!beside.waitForFinished(static_cast<int>(limit.count()))) {
+        beside.kill();
+        beside.waitForFinished();
+        return -1;
+    }
+    return beside.exitStatus() == QProcess::NormalExit ? beside.exitCode() : -1;
+}
+
+void RealGame::startOther(const QString& program, const QStringList& arguments) {
+    other_.setProcessEnvironment(env_);
+    other_.start(program, arguments);
+    ASSERT_TRUE(other_.waitForStarted(10000)) << program.toStdString();
+}
+
 QRgb medianColour(const QImage& shot, QRect area) {
     std::vector<int> channel[3];
     for (int y = area.top(); y <= area.bottom(); ++y)

@@ -69,6 +69,12 @@ class RealGame : public ::testing::Test {
     void playUntilLost();
     // Clicks Exit and expects the program to end with exit code 0.
     void exitGame();
+    // Starts build/glim again beside the running game, in its folder and with its environment, and
+    // returns the second start's exit code; -1 when it did not end within the limit (it is then
+    // killed) or did not end normally.
+    int startAgain(std::chrono::milliseconds limit);
+    // Starts `program` on the game's server and leaves it running until the test ends.
+    void startOther(const QString& program, const QStringList& arguments);
 
     bool gameRunning() const { return game_.state() == QProcess::Running; }
     // Lets the game and the window manager work for a while, reading the game's log meanwhile.
@@ -113,6 +119,7 @@ class RealGame : public ::testing::Test {
     WindowManager windowManager_;
     QTemporaryDir folder_;
     QProcess game_;
+    QProcess other_;
     QByteArray log_;
     int levelsContinued_ = 0;
 };

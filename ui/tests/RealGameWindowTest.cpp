@@ -32,7 +32,8 @@ std::string rgb(QRgb c) {
 // Continue; openbox pulled the launcher into the top-left corner, where it showed; and without a
 // sound card ALSA wrote eight "cannot find card" lines to the terminal.
 TEST_F(RealGame, ButtonsShowTheirDesignedFlatFacesAndTheLauncherNeverShows) {
-    ASSERT_NO_FATAL_FAILURE(startGame({"SDL_AUDIODRIVER="})); // SDL's own choice of driver
+    // A desktop that asks every program for another style, and SDL's own choice of sound driver.
+    ASSERT_NO_FATAL_FAILURE(startGame({"QT_STYLE_OVERRIDE=Fusion", "SDL_AUDIODRIVER="}));
     const QString main = mainWindow();
     ASSERT_FALSE(main.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == main; }, 10s))
