@@ -56,8 +56,7 @@ void Form2::Form_Load() {
 
 void Form2::Form_Resize() {
     waitingForRestore_ = false;
-    if (!pulledIntoView_)
-        move(kOutOfSight);
+    move(kOutOfSight);
     showForm1();
     hideUnderMainWindow();
 }
@@ -86,7 +85,6 @@ void Form2::hideUnderMainWindow() {
     const QRect frame = frameGeometry();
     if (cover.isEmpty() || cover.contains(frame) || !onAnyScreen(frame))
         return;
-    pulledIntoView_ = true;
     move(cover.topLeft());
 }
 

@@ -49,9 +49,6 @@ class Form2 : public QWidget {
     // manager's view, until the player restores it from its taskbar button.
     bool waitingForRestore_ = false;
     bool unloading_ = false;
-    // A window manager would not leave the launcher off the screen: from then on it waits under
-    // the main window instead.
-    bool pulledIntoView_ = false;
 };
 
 // Ends the process at once with exit code 0: standard output and error are flushed, nothing
