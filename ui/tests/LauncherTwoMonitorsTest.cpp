@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -265,7 +266,9 @@ TEST_F(LauncherOnTwoMonitors, theLauncherNeverShowsAndAltTabLeavesTheMainWindowA
     EXPECT_EQ(frameOf(main), kGameOutput);
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == main; })) << "active: " << activeWindow();
     std::this_thread::sleep_for(1s); // openbox and the game settle
-    EXPECT_EQ(launcherInView(frameOf(launcher()), frameOf(main)), "");
+    const QRect first = frameOf(launcher());
+    std::cout << "at start: the launcher's frame is " << describe(first) << '\n';
+    EXPECT_EQ(launcherInView(first, frameOf(main)), "");
 
     EXPECT_TRUE(listedInTaskbar(launcher()));
 
@@ -278,7 +281,9 @@ TEST_F(LauncherOnTwoMonitors, theLauncherNeverShowsAndAltTabLeavesTheMainWindowA
         std::this_thread::sleep_for(1s); // openbox switches on the release of Alt, then the launcher hands on
         EXPECT_TRUE(waitUntil([&] { return activeWindow() == main; }))
             << how << ": the active window is " << activeWindow();
-        EXPECT_EQ(launcherInView(frameOf(launcher()), frameOf(main)), "") << how;
+        const QRect frame = frameOf(launcher());
+        std::cout << "after " << how << ": the launcher's frame is " << describe(frame) << '\n';
+        EXPECT_EQ(launcherInView(frame, frameOf(main)), "") << how;
     }
     EXPECT_EQ(launcherPixelsShown(), "");
 }
