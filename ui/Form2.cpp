@@ -56,7 +56,14 @@ void Form2::Form_Load() {
 
 void Form2::Form_Resize() {
     waitingForRestore_ = false;
-    move(kOutOfSight);
+    // Once the window manager has pulled the launcher back from there while it was shown, sending
+    // it out again would only show it on the way back, for a moment, wherever it is put.
+    if (!outOfSightRefused_) {
+        move(kOutOfSight);
+        // At the first display the window manager is still placing the launcher as it maps it.
+        sentOutWhileShown_ = placedOnce_;
+    }
+    placedOnce_ = isVisible();
     showForm1();
     hideUnderMainWindow();
 }
@@ -85,6 +92,8 @@ void Form2::hideUnderMainWindow() {
     const QRect frame = frameGeometry();
     if (cover.isEmpty() || cover.contains(frame) || !onAnyScreen(frame))
         return;
+    if (sentOutWhileShown_)
+        outOfSightRefused_ = true;
     move(cover.topLeft());
 }
 

@@ -49,6 +49,12 @@ class Form2 : public QWidget {
     // manager's view, until the player restores it from its taskbar button.
     bool waitingForRestore_ = false;
     bool unloading_ = false;
+    // Whether the launcher was sent out of sight after its first display, and whether the window
+    // manager then pulled it back on screen (openbox does on one monitor only as it maps it, with
+    // two every time).
+    bool placedOnce_ = false;
+    bool sentOutWhileShown_ = false;
+    bool outOfSightRefused_ = false;
 };
 
 // Ends the process at once with exit code 0: standard output and error are flushed, nothing

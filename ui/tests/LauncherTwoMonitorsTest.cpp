@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -224,6 +225,34 @@ class LauncherOnTwoMonitors : public ::testing::Test {
         return shots;
     }
 
+    // Runs xdotool with the arguments and watches the top of the left monitor, which holds nothing
+    // but the desktop's black, meanwhile and for a while after: how many of the screenshots taken
+    // showed anything there, and how many were taken. A launcher sent off the screen shows there
+    // for a millisecond or two as openbox pulls it back to the top edge; a narrow band is taken
+    // fast enough to catch that.
+    std::pair<int, int> leftMonitorLitWhile(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv{kXdotool};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        Subprocess tool{argv, {{"DISPLAY", server_->displayName()}}};
+        tool.closeInput();
+        int lit = 0, taken = 0;
+        for (const auto until = Clock::now() + 1500ms; Clock::now() < until; ++taken) {
+            XImage* grab = XGetImage(x_, DefaultRootWindow(x_), 0, 0, 1024, 64, AllPlanes, ZPixmap);
+            if (!grab)
+                continue;
+            bool shown = false;
+            for (int y = 0; y < grab->height && !shown; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(grab->data + y * grab->bytes_per_line);
+                for (int x = 0; x < grab->width && !shown; ++x)
+                    shown = (row[x] & 0xffffffu) != 0;
+            }
+            XDestroyImage(grab);
+            lit += shown;
+        }
+        tool.wait(kAnswerTimeout);
+        return {lit, taken};
+    }
+
     // Whether the launcher shows anywhere: every monitor is taken, the launcher unmapped, and the
     // monitors taken again; any pixel that changed is the launcher's. It stays unmapped.
     std::string launcherPixelsShown() {
@@ -277,8 +306,10 @@ TEST_F(LauncherOnTwoMonitors, theLauncherNeverShowsAndAltTabLeavesTheMainWindowA
         {"key", "alt+Tab"}, {"key", "alt+Tab"}, {"windowactivate", launcher()}};
     for (const auto& activation : activations) {
         const std::string how = activation[0] + " " + activation[1];
-        xdotool(activation);
-        std::this_thread::sleep_for(1s); // openbox switches on the release of Alt, then the launcher hands on
+        // openbox switches on the release of Alt, then the launcher hands on.
+        const auto [lit, taken] = leftMonitorLitWhile(activation);
+        std::cout << how << ": " << lit << " of " << taken << " screenshots showed something on the left monitor\n";
+        EXPECT_EQ(lit, 0) << how << ": something showed on the left monitor for a moment";
         EXPECT_TRUE(waitUntil([&] { return activeWindow() == main; }))
             << how << ": the active window is " << activeWindow();
         const QRect frame = frameOf(launcher());
