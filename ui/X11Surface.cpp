@@ -72,7 +72,11 @@ std::unique_ptr<X11Surface> X11Surface::open() {
         return nullptr;
     }
     surfaceDisplay = display;
-    previousHandler = XSetErrorHandler(onXError);
+    static const bool handlerInstalled = [] {
+        previousHandler = XSetErrorHandler(onXError);
+        return true;
+    }();
+    (void)handlerInstalled;
     return std::unique_ptr<X11Surface>(new X11Surface(display, XShmGetEventBase(display) + ShmCompletion));
 }
 

@@ -24,7 +24,8 @@ class X11Surface : public QObject {
   public:
     // A surface on the X server the application shows its windows on, or nullptr where there is
     // none to be had: another platform than X11, no MIT-SHM (a remote display), a screen whose
-    // pixels are not 32-bit RGB, or GLIM_PLAYFIELD=qt in the environment.
+    // pixels are not 32-bit RGB, GLIM_PLAYFIELD=qt in the environment, or another surface still
+    // open (the game has one playfield; a second one is painted by Qt).
     static std::unique_ptr<X11Surface> open();
     ~X11Surface() override;
 

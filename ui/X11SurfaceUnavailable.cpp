@@ -15,7 +15,11 @@ X11Surface::~X11Surface() = default;
 bool X11Surface::attach(unsigned long, QSize, int) {
     return false;
 }
+QImage X11Surface::sharedImage() {
+    return {};
+}
 void X11Surface::present(const QImage&, const std::vector<QRect>&) {}
+void X11Surface::waitForCompletion() {}
 void X11Surface::waitUntilShown() {}
 
 } // namespace ui
