@@ -7,6 +7,7 @@
 #include "game/Random.h"
 #include "game/WindowOps.h"
 #include "sound/EmbedSound.h"
+#include "ui/SightLog.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -129,6 +130,7 @@ class Form1 : public QWidget, public game::WindowOps {
     bool loaded_ = false;
     int sceneFactor_ = 1;
     bool fullScreen_ = false;
+    SightLog sight_; // what a player sees of each frame, when glim.sight is on
 };
 
 } // namespace ui

@@ -2,6 +2,7 @@
 #include "ui/Playfield.h"
 #include "ui/X11Surface.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -70,9 +71,14 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent) {
     refreshTimer_.setInterval(0);
     connect(&refreshTimer_, &QTimer::timeout, this, &Playfield::refresh);
     // The surface's window is a child of the playfield's own X window, so the playfield needs one.
+    // Its siblings need none: Qt would otherwise make every control of the scene an X window of
+    // its own, some thirty windows and as many round trips to the server on the way to the first
+    // display. None of them overlaps the playfield from above, so alien ones show the same.
     surface_ = X11Surface::open();
-    if (surface_)
+    if (surface_) {
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
         setAttribute(Qt::WA_NativeWindow);
+    }
 }
 
 Playfield::~Playfield() = default;

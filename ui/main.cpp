@@ -2,6 +2,7 @@
 // rest in its handlers.
 #include "display/ScreenModule.h"
 #include "ui/DisplayCheck.h"
+#include "ui/FontConfigLoad.h"
 #include "ui/Fonts.h"
 #include "ui/Form2.h"
 #include "ui/Look.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "glim: %s\n", problem->c_str());
         return 1;
     }
+    ui::FontConfigLoad fontConfig; // read while the application connects to the display
     QApplication app(argc, argv);
     // One game per desktop, settled before the main window records and switches the screen's
     // mode: a second start brings the first game to the front and ends.
@@ -42,6 +44,7 @@ int main(int argc, char* argv[]) {
     }
     // Only the launcher ends the program; hiding the main window does not.
     QApplication::setQuitOnLastWindowClosed(false);
+    fontConfig.wait();
     ui::installFontSubstitutes();
     ui::useGameStyle();
     // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger.
