@@ -19,10 +19,13 @@ namespace {
 inline constexpr QRect kDesignedPlace{-6664, 29, 312, 206};
 inline constexpr QPoint kOutOfSight{-6667, -6667};
 
-bool onAnyScreen(const QRect& frame) {
-    for (const QScreen* screen : QGuiApplication::screens())
-        if (screen->geometry().intersects(frame))
+// Whether some monitor shows part of the frame that the main window does not cover.
+bool showsBeside(const QRect& frame, const QRect& cover) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect seen = screen->geometry().intersected(frame);
+        if (!seen.isEmpty() && !cover.contains(seen))
             return true;
+    }
     return false;
 }
 } // namespace
@@ -79,18 +82,18 @@ void Form2::showForm1() {
     form1_->activateWindow();
 }
 
-// A window manager may pull the launcher back from far off the screen, onto any monitor, and a
-// monitor the main window does not fill would show it. The launcher then goes to the main window's
-// corner on the game's output: the main window, transient for it, stays above it and covers it.
-// Only X11 places windows this way (Wayland ignores a window's place); with no window manager the
-// launcher stays where it was put.
+// A window manager may pull the launcher back from far off the screen, onto any monitor; on the
+// game's monitor the main window covers it, but another monitor would show it. The launcher then
+// goes to the main window's corner on the game's output: the main window, transient for it, stays
+// above it and covers it. Only X11 places windows this way (Wayland ignores a window's place);
+// with no window manager the launcher stays where it was put.
 void Form2::hideUnderMainWindow() {
     if (!form1_ || !form1_->isLoaded() || !isVisible() || isMinimized() ||
         QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     const QRect cover = form1_->geometry();
     const QRect frame = frameGeometry();
-    if (cover.isEmpty() || cover.contains(frame) || !onAnyScreen(frame))
+    if (cover.isEmpty() || !showsBeside(frame, cover))
         return;
     if (sentOutWhileShown_)
         outOfSightRefused_ = true;
