@@ -68,14 +68,20 @@ std::optional<int> SightPilot::target() const {
     // test the rows j - 1 and j steps below the drawn one. A ship in the column loses there to a
     // hazard, a 0 (the sum starts again), a digit too big, or digits that together are too big.
     std::array<Columns, kHorizon + 2> blocked{}, good{};
-    for (int j = 1; j <= kHorizon + 1; ++j) {
-        std::array<int, game::kColumns> sum{};
-        for (const Faller& f : fallers_) {
-            bool touches = false;
+    // touches[f][j]: faller f is tested against the ship's row in frame j.
+    std::vector<std::array<bool, kHorizon + 2>> touches(fallers_.size());
+    for (std::size_t i = 0; i < fallers_.size(); ++i) {
+        const Faller& f = fallers_[i];
+        for (int j = 1; j <= kHorizon + 1; ++j)
             for (int s = f.speed ? f.speed : kSlowest; s <= (f.speed ? f.speed : kFastest); ++s)
                 for (const int row : {f.row + (j - 1) * s, f.row + j * s})
-                    touches = touches || std::abs(row - game::kShipRow) < game::kCell;
-            if (!touches)
+                    touches[i][j] = touches[i][j] || std::abs(row - game::kShipRow) < game::kCell;
+    }
+    for (int j = 1; j <= kHorizon + 1; ++j) {
+        std::array<int, game::kColumns> sum{};
+        for (std::size_t i = 0; i < fallers_.size(); ++i) {
+            const Faller& f = fallers_[i];
+            if (!touches[i][j])
                 continue;
             if (f.value < 1 || f.value > need)
                 blocked[j][f.column] = true;
@@ -89,13 +95,28 @@ std::optional<int> SightPilot::target() const {
                 blocked[j][c] = true;
     }
     // Clear from frame `from` through `from` + kLatency across every column from a to b: the keys
-    // of a move arrive somewhere in there, and each press is tested where the ship stands.
+    // of a move arrive somewhere in there, and each press is tested where the ship stands. The
+    // digits the ship may catch on its way all count towards the goal: together they must fit.
     auto clear = [&](int from, int a, int b) {
-        for (int j = from; j <= std::min(from + kLatency, kHorizon); ++j)
+        const int to = std::min(from + kLatency, kHorizon);
+        for (int j = from; j <= to; ++j)
             for (int c = std::min(a, b); c <= std::max(a, b); ++c)
                 if (blocked[j][c])
                     return false;
-        return true;
+        if (a == b)
+            return true; // staying: the digits of one column were summed frame by frame
+        int sum = 0;
+        for (std::size_t i = 0; i < fallers_.size(); ++i) {
+            const Faller& f = fallers_[i];
+            if (f.value < 1 || f.column < std::min(a, b) || f.column > std::max(a, b))
+                continue;
+            for (int j = from; j <= to; ++j)
+                if (touches[i][j]) {
+                    sum += f.value;
+                    break;
+                }
+        }
+        return sum <= need;
     };
     // safe[j][c]: at frame j in column c, the ship can stay alive to the horizon, staying or moving
     // on with keys that take their time.
