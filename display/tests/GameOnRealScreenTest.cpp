@@ -673,13 +673,7 @@ class GameOnTwoOutputs : public GameOnRealScreen {
         GameOnRealScreen::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(runXrandr(displayName(), {"--addmode", "DUMMY1", "1024x768"}));
-        ASSERT_TRUE(runXrandr(displayName(), {"--addmode", "DUMMY1", "640x480"}));
-        ASSERT_TRUE(runXrandr(displayName(), {"--output", "DUMMY1", "--mode", "1024x768", "--right-of",
-                                              "DUMMY0", "--primary"}));
-        // The driver calls an output connected once it is lit, but says so only to a query that
-        // probes the outputs, which --current does not.
-        ASSERT_TRUE(runXrandr(displayName(), {"--query"}));
+        ASSERT_TRUE(lightSecondOutputAsPrimaryOnTheRight(displayName()));
         const auto both = screen();
         ASSERT_TRUE(both && both->screenWidth == 2048 && both->output == "DUMMY1") << describe(both);
     }

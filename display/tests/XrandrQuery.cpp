@@ -47,8 +47,9 @@ std::optional<XrandrState> parseXrandr(const std::string& text) {
                 continue;
             while (words >> word) {
                 out.primary = out.primary || word == "primary";
-                inLitOutput = inLitOutput || std::sscanf(word.c_str(), "%dx%d+%d+%d", &out.state.modeWidth,
-                                                         &out.state.modeHeight, &out.state.x, &out.state.y) == 4;
+                inLitOutput =
+                    inLitOutput || std::sscanf(word.c_str(), "%dx%d+%d+%d", &out.state.modeWidth,
+                                               &out.state.modeHeight, &out.state.x, &out.state.y) == 4;
             }
             if (inLitOutput)
                 outputs.push_back(out);
@@ -99,6 +100,14 @@ bool runXrandr(const std::string& displayName, const std::vector<std::string>& a
     child.readAll(kXrandrTimeout);
     const auto status = child.wait(kXrandrTimeout);
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+bool lightSecondOutputAsPrimaryOnTheRight(const std::string& displayName) {
+    return runXrandr(displayName, {"--addmode", "DUMMY1", "1024x768"}) &&
+           runXrandr(displayName, {"--addmode", "DUMMY1", "640x480"}) &&
+           runXrandr(displayName,
+                     {"--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0", "--primary"}) &&
+           runXrandr(displayName, {"--query"});
 }
 
 bool shows(const std::optional<XrandrState>& s, int width, int height) {

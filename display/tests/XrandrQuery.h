@@ -40,6 +40,12 @@ std::optional<XrandrState> queryXrandr(const std::string& displayName);
 // Runs /usr/bin/xrandr with the arguments on the display; true when it exited with 0.
 bool runXrandr(const std::string& displayName, const std::vector<std::string>& arguments);
 
+// Lights the dummy driver's second output at 1024 x 768 right of the first and makes it the
+// primary one (it also offers 640 x 480). The driver lights DUMMY1 once it has a mode, but calls
+// it connected only to a query that probes the outputs, which --current does not: this runs one.
+// True when every xrandr call succeeded.
+bool lightSecondOutputAsPrimaryOnTheRight(const std::string& displayName);
+
 // Whether the screen and its output's mode are both width x height.
 bool shows(const std::optional<XrandrState>& state, int width, int height);
 

@@ -30,7 +30,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using display::testing::runAndCapture;
-using display::testing::runXrandr;
 using display::testing::Subprocess;
 
 // Generous bounds on waiting for the game and the tools; nothing is expected to take this long.
@@ -54,12 +53,7 @@ class LauncherOnTwoMonitors : public ::testing::Test {
         ASSERT_EQ(access(kXdotool, X_OK), 0) << kXdotool << " is needed (scripts/deps --test installs it)";
         ASSERT_EQ(access(kOpenbox, X_OK), 0) << kOpenbox << " is needed (scripts/deps --test installs it)";
         const std::string name = server_->displayName();
-        // The dummy driver lights DUMMY1 once it has a mode, and calls it connected only to a query
-        // that probes the outputs.
-        ASSERT_TRUE(runXrandr(name, {"--addmode", "DUMMY1", "1024x768"}));
-        ASSERT_TRUE(runXrandr(name, {"--addmode", "DUMMY1", "640x480"}));
-        ASSERT_TRUE(runXrandr(name, {"--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0", "--primary"}));
-        ASSERT_TRUE(runXrandr(name, {"--query"}));
+        ASSERT_TRUE(display::testing::lightSecondOutputAsPrimaryOnTheRight(name));
         const auto both = display::testing::queryXrandr(name);
         ASSERT_TRUE(both && both->screenWidth == 2048 && both->output == "DUMMY1")
             << display::testing::describe(both);
