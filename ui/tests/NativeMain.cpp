@@ -58,7 +58,8 @@ std::string startXvfb(pid_t& pid) {
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0)
         return {};
-    pid = spawn({"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"}, ready[1]);
+    pid = spawn({"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"},
+                ready[1]);
     close(ready[1]);
     std::string answer;
     for (const auto until = Clock::now() + std::chrono::seconds(20);

@@ -113,6 +113,17 @@ TEST_F(NativePlayfield, ControlOnThePlayfieldStaysInFrontAndLeavesTheImageWhenHi
     button.setGeometry(176, 176, 113, 25);
     button.show();
     const QPoint middle = button.geometry().center();
+    // The button paints itself once the server has mapped it; only then can it be in front.
+    field.drawPicture(picture, middle.x() - 16, middle.y() - 16);
+    field.refresh();
+    bool buttonShows = false;
+    for (const auto until = Clock::now() + std::chrono::seconds(5); !buttonShows && Clock::now() < until;) {
+        QCoreApplication::processEvents();
+        buttonShows = onScreen().pixel(middle) != field.image().pixel(middle);
+        if (!buttonShows)
+            QTest::qWait(10);
+    }
+    ASSERT_TRUE(buttonShows) << "the button never showed over the playfield";
     for (int frame = 0; frame < 3; ++frame) {
         field.drawPicture(picture, middle.x() - 16, middle.y() - 16);
         field.refresh();
