@@ -58,7 +58,6 @@ void Form2::Form_Load() {
 }
 
 void Form2::Form_Resize() {
-    waitingForRestore_ = false;
     // Once the window manager has pulled the launcher back from there while it was shown, sending
     // it out again would only show it on the way back, for a moment, wherever it is put.
     if (!outOfSightRefused_) {
@@ -100,12 +99,15 @@ void Form2::hideUnderMainWindow() {
     move(cover.topLeft());
 }
 
+bool Form2::waitingForRestore() const {
+    return form1_ && !form1_->isLoaded();
+}
+
 void Form2::mainWindowUnloaded() {
     if (unloading_)
         return;
     // With no main window over it the launcher would show where a window manager put it, and
     // take the focus the main window leaves: it waits minimised, keeping its taskbar button.
-    waitingForRestore_ = true;
     showMinimized();
 }
 
@@ -144,14 +146,14 @@ void Form2::moveEvent(QMoveEvent* event) {
 // Activating the launcher (Alt+Tab, a click on its taskbar button) hands the keyboard on to the
 // main window, brought back on top, as a resize does: the launcher itself takes no keys.
 bool Form2::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && !waitingForRestore_ && isVisible() && !isMinimized())
+    if (event->type() == QEvent::WindowActivate && !waitingForRestore() && isVisible() && !isMinimized())
         Form_Resize();
     return QWidget::event(event);
 }
 
 // Restored from its taskbar button after the main window was closed on its own.
 void Form2::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && waitingForRestore_ && !isMinimized())
+    if (event->type() == QEvent::WindowStateChange && waitingForRestore() && !isMinimized())
         QTimer::singleShot(0, this, &Form2::Form_Resize);
     QWidget::changeEvent(event);
 }

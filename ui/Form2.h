@@ -42,12 +42,12 @@ class Form2 : public QWidget {
     void showForm1();
     void hideUnderMainWindow();
     void mainWindowUnloaded();
+    // The main window was closed on its own: the launcher waits minimised, out of every window
+    // manager's view, until the player restores it from its taskbar button.
+    bool waitingForRestore() const;
 
     game::RandomSource* random_;
     std::unique_ptr<Form1> form1_;
-    // The main window was closed on its own: the launcher waits minimised, out of every window
-    // manager's view, until the player restores it from its taskbar button.
-    bool waitingForRestore_ = false;
     bool unloading_ = false;
     // Whether the launcher was sent out of sight after its first display, and whether the window
     // manager then pulled it back on screen (openbox does on one monitor only as it maps it, with

@@ -210,22 +210,12 @@ void Playfield::clear() {
         changed_.assign(1, image_.rect());
         refreshSoon();
     } else {
-        // Rows copied by hand: a painter's drawImage costs more than copying 32 x 32 pixels. The
-        // image is not shared while its painter is active (image() ends it first), so bits()
-        // hands out the memory the painter draws into.
-        uchar* const pixels = image_.bits();
-        const qsizetype rowBytes = image_.bytesPerLine();
+        QPainter& painter = canvas();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& r : drawn_) {
-            if (background_.rect().contains(r)) {
-                for (int y = r.top(); y <= r.bottom(); ++y)
-                    std::memcpy(pixels + y * rowBytes + r.left() * 4, background_.constScanLine(y) + r.left() * 4,
-                                static_cast<std::size_t>(r.width()) * 4);
-            } else {
-                QPainter& painter = canvas();
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
+            if (!background_.rect().contains(r))
                 painter.fillRect(r, kNoPicture);
-                painter.drawImage(r.topLeft(), background_, r);
-            }
+            painter.drawImage(r.topLeft(), background_, r);
             changed_.push_back(r);
         }
         if (!drawn_.empty())
