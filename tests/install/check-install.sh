@@ -21,7 +21,10 @@ expect share/icons/hicolor/32x32/apps/glim.png
 expect share/icons/hicolor/128x128/apps/glim.png
 [ -x "$prefix/bin/glim" ] || { echo "bin/glim is not executable"; status=1; }
 # The sound libraries are loaded when the first sound is wanted, not with the game.
-if ldd "$prefix/bin/glim" | grep -i 'libSDL'; then
+# ldd's output is read whole first: with pipefail, a grep -q that stops early would make ldd's
+# broken pipe look like a missing library.
+game_libs=$(ldd "$prefix/bin/glim")
+if grep -i 'libSDL' <<<"$game_libs"; then
     echo "the game links SDL: its start would load it and the sixty libraries behind it"
     status=1
 fi
@@ -29,11 +32,12 @@ fi
 # few milliseconds only as long as it loads nothing of Qt or SDL.
 expect bin/glim-display-guardian
 if [ -x "$prefix/bin/glim-display-guardian" ]; then
-    if ldd "$prefix/bin/glim-display-guardian" | grep -Ei 'libQt|libSDL'; then
+    guardian_libs=$(ldd "$prefix/bin/glim-display-guardian")
+    if grep -Ei 'libQt|libSDL' <<<"$guardian_libs"; then
         echo "the display guardian links Qt or SDL"
         status=1
     fi
-    ldd "$prefix/bin/glim-display-guardian" | grep -q libXrandr ||
+    grep -q libXrandr <<<"$guardian_libs" ||
         { echo "the display guardian does not link XRandR"; status=1; }
 else
     echo "bin/glim-display-guardian is not executable"
