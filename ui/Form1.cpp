@@ -10,6 +10,7 @@
 #include "ui/KeyCodes.h"
 #include "ui/PictureHolder.h"
 #include "ui/Playfield.h"
+#include "ui/StartLog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -71,7 +72,11 @@ void Form1::Form_Load() {
 
     display::SaveDesktopMode();
     display::SetGameMode();
-    placeOnGameOutput(display::ApplyMode(0));
+    startStage("desktop mode recorded");
+    const bool switched = display::ApplyMode(0);
+    startStage("mode switched");
+    placeOnGameOutput(switched);
+    startStage("placed on the game output");
 
     c_.Picture1->setGeometry(7, 7, 487, 372);
 

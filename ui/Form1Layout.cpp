@@ -9,6 +9,7 @@
 #include "ui/PictureHolder.h"
 #include "ui/Pictures.h"
 #include "ui/Playfield.h"
+#include "ui/StartLog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -106,15 +107,19 @@ void Form1::buildControls(sound::SoundPlayer* player) {
         c_.Ikonice[k]->setPicture(ikonicePicture(k));
     }
 
+    startStage("pictures");
     c_.Picture1 = new Playfield(scene);
     c_.Picture1->setObjectName(QStringLiteral("Picture1"));
     c_.Picture1->setBackground(skyPicture());
 
+    startStage("playfield");
     c_.Command2 = makeButton(scene, QStringLiteral("Command2"), QStringLiteral("Continue"),
                              {176, 176, 113, 25}, kButtonYellow);
+    startStage("continue");
     c_.Frame1 = new HighScorePanel(scene);
     c_.Frame1->setObjectName(QStringLiteral("Frame1"));
 
+    startStage("high-score panel");
     c_.Command3 = makeButton(scene, QStringLiteral("Command3"), QStringLiteral("New Game"),
                              {512, 112, 113, 25}, kButtonYellow);
     c_.Command4 = makeButton(scene, QStringLiteral("Command4"), QStringLiteral("Exit"), {512, 144, 113, 25},
@@ -156,6 +161,7 @@ void Form1::buildControls(sound::SoundPlayer* player) {
         child->setAttribute(Qt::WA_NoMousePropagation);
 
     applyFocusOrder();
+    startStage("other controls");
 }
 
 void Form1::applyFocusOrder() {

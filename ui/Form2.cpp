@@ -3,6 +3,7 @@
 
 #include "ui/Form1.h"
 #include "ui/Pictures.h"
+#include "ui/StartLog.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -54,6 +55,7 @@ void Form2::Form_Load() {
     winId();
     form1_->winId();
     form1_->windowHandle()->setTransientParent(windowHandle());
+    startStage("native windows");
     form1_->load();
 }
 

@@ -7,9 +7,11 @@
 #include "ui/Form2.h"
 #include "ui/Look.h"
 #include "ui/OneGame.h"
+#include "ui/StartLog.h"
 #include "ui/X11Time.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,12 +29,14 @@ ui::OneGame claimDesktop(const std::string& platform) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    ui::startClock();
     if (const auto problem = ui::displayProblem(ui::DisplayEnvironment::current())) {
         std::fprintf(stderr, "glim: %s\n", problem->c_str());
         return 1;
     }
     ui::FontConfigLoad fontConfig; // read while the application connects to the display
     QApplication app(argc, argv);
+    ui::startStage("application");
     // One game per desktop, settled before the main window records and switches the screen's
     // mode: a second start brings the first game to the front and ends.
     ui::OneGame desktop = claimDesktop(QGuiApplication::platformName().toStdString());
@@ -42,11 +46,13 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "glim: a game already runs on this desktop but does not answer\n");
         return 1;
     }
+    ui::startStage("one game claimed");
     // Only the launcher ends the program; hiding the main window does not.
     QApplication::setQuitOnLastWindowClosed(false);
     fontConfig.wait();
     ui::installFontSubstitutes();
     ui::useGameStyle();
+    ui::startStage("fonts and style");
     // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger.
     const bool modeSwitch = !QCoreApplication::arguments().contains(QStringLiteral("--no-mode-switch"));
     display::usePlatform(QGuiApplication::platformName().toStdString(), modeSwitch);
@@ -54,6 +60,11 @@ int main(int argc, char* argv[]) {
     ui::Form2 launcher;
     launcher.Form_Load();
     launcher.show();
+    ui::startStage("windows shown");
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [](QWindow* focused) {
+        if (focused)
+            ui::startStage("a window has the focus");
+    });
     // A later start on this desktop acts as the launcher's resize does: the main window is shown
     // (loaded again if it was closed on its own) and takes the focus back from whatever program
     // has it now.
