@@ -32,6 +32,10 @@ class DisplayPlatform {
   public:
     virtual ~DisplayPlatform() = default;
 
+    // The game will soon ask for a mode of this size: a platform may get ready for the switch
+    // beforehand, while the windows are built.
+    virtual void prepareSwitch(std::int32_t /*width*/, std::int32_t /*height*/) {}
+
     // The output that shows the game and where it lies now. A platform that cannot tell answers
     // nothing, and the window layer takes its own primary screen.
     virtual std::optional<OutputPlace> gameOutput() { return std::nullopt; }

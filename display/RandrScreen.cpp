@@ -188,16 +188,30 @@ std::optional<ScreenReading> RandrScreen::read() {
 }
 
 std::int32_t RandrScreen::switchTo(const ModeWish& wish, const std::function<void()>& justBefore) {
+    Target target;
+    const std::int32_t found = findTarget(wish, target);
+    if (found != DISP_CHANGE_SUCCESSFUL)
+        return found;
+    if (justBefore)
+        justBefore();
+    return apply(target);
+}
+
+bool RandrScreen::offers(const ModeWish& wish) {
+    Target target;
+    return findTarget(wish, target) == DISP_CHANGE_SUCCESSFUL;
+}
+
+std::int32_t RandrScreen::findTarget(const ModeWish& wish, Target& target) {
     if (!display_)
         return DISP_CHANGE_FAILED;
-    std::optional<ErrorTrap> trap{display_};
+    ErrorTrap trap{display_};
     Resources res{XRRGetScreenResourcesCurrent(display_, DefaultRootWindow(display_))};
     if (!res)
         return DISP_CHANGE_FAILED;
     auto game = findGameOutput(display_, res.get());
-    if (!game || trap->failed())
+    if (!game || trap.failed())
         return DISP_CHANGE_FAILED;
-    trap.reset(); // apply() keeps its own count
 
     std::vector<ModeTimings> offered;
     for (int i = 0; i < game->outputInfo->nmode; ++i)
@@ -209,7 +223,6 @@ std::int32_t RandrScreen::switchTo(const ModeWish& wish, const std::function<voi
     if (!chosen)
         return DISP_CHANGE_BADMODE;
 
-    Target target;
     target.crtc = game->outputInfo->crtc;
     target.mode = chosen->id;
     target.x = crtc.x;
@@ -217,9 +230,7 @@ std::int32_t RandrScreen::switchTo(const ModeWish& wish, const std::function<voi
     target.rotation = crtc.rotation;
     target.outputs.assign(crtc.outputs, crtc.outputs + crtc.noutput);
     target.shown = sideways ? Size{chosen->height, chosen->width} : Size{chosen->width, chosen->height};
-    if (justBefore)
-        justBefore();
-    return apply(target);
+    return DISP_CHANGE_SUCCESSFUL;
 }
 
 std::int32_t RandrScreen::restore(const RecordedMode& recorded) {

@@ -43,6 +43,9 @@ class RandrScreen {
     // offers no such mode. `justBefore` runs once a mode is chosen, right before the change.
     std::int32_t switchTo(const ModeWish& wish, const std::function<void()>& justBefore = {});
 
+    // Whether switchTo(wish) would find a mode to switch to now; nothing is changed.
+    bool offers(const ModeWish& wish);
+
     // Puts the recorded mode, rotation and outputs back on the recorded CRTC, where that CRTC is now
     // (another output turned off meanwhile may have moved it), and makes the screen just large
     // enough for the lit outputs, so that none of it lies outside every monitor. When the recorded
@@ -51,6 +54,8 @@ class RandrScreen {
 
   private:
     struct Target;
+    // The change switchTo(wish) would make, or why there is none.
+    std::int32_t findTarget(const ModeWish& wish, Target& target);
     std::int32_t apply(const Target& target);
 
     _XDisplay* display_ = nullptr;

@@ -54,6 +54,7 @@ void usePlatform(std::string_view qtPlatformName, bool modeSwitchAllowed) {
     else
         setPlatform(std::make_unique<RefusingPlatform>());
 #endif
+    platform()->prepareSwitch(kGameWidth, kGameHeight);
 }
 
 std::optional<OutputPlace> gameOutput() {

@@ -29,6 +29,8 @@ namespace display {
 // Windows the platform is always ChangeDisplaySettingsA. A later call replaces the platform.
 // Until the first call every switch is refused. With modeSwitchAllowed false (the player's
 // --no-mode-switch) every switch is refused too, but X11 still tells which output shows the game.
+// On X11 the screen is read here already, and where it can show 640 x 480 the guardian starts
+// beside the caller's work (see X11Platform.h); SaveDesktopMode() then records that reading.
 void usePlatform(std::string_view qtPlatformName, bool modeSwitchAllowed = true);
 
 // The output whose mode the switch changes, and so the one the game's window must fill: the
@@ -37,7 +39,8 @@ void usePlatform(std::string_view qtPlatformName, bool modeSwitchAllowed = true)
 // (Wayland, a platform without a mode switch).
 std::optional<OutputPlace> gameOutput();
 
-// Records the mode the screen shows now into DisplayModes(1).
+// Records the mode the screen shows now into DisplayModes(1) (the first call after usePlatform(),
+// the mode it read).
 void SaveDesktopMode();
 
 // Fills DisplayModes(0) with 640 x 480 at 16 bits per pixel.

@@ -3,7 +3,6 @@
 #include "display/X11Platform.h"
 
 #include "display/Guardian.h"
-#include "display/RandrScreen.h"
 
 namespace display {
 
@@ -16,9 +15,51 @@ GuardianLink& guardian() {
     return link;
 }
 
+ScreenCaps capsOf(const ScreenReading& reading) {
+    return {reading.mode.modeWidth, reading.mode.modeHeight, reading.depth, reading.refresh};
+}
+
 } // namespace
 
+X11Platform::~X11Platform() {
+    guardianStarted();
+    if (guardianStartedAhead_)
+        guardian().release();
+}
+
+void X11Platform::prepareSwitch(std::int32_t width, std::int32_t height) {
+    guardianStarted();
+    preparedScreen_ = std::make_unique<RandrScreen>(displayName_);
+    preparedReading_ = preparedScreen_->read();
+    if (!preparedReading_) {
+        preparedScreen_.reset();
+        return;
+    }
+    // Only the guardian's start goes to the thread: Xlib stays on this one.
+    if (switchingAllowed_ && !guardian().isRunning() &&
+        preparedScreen_->offers(ModeWish{width, height, std::nullopt, std::nullopt})) {
+        guardianStartedAhead_ = true;
+        guardianStarting_ = std::thread(
+            [display = preparedScreen_->displayName(), mode = preparedReading_->mode] {
+                guardian().start(display, mode);
+            });
+    }
+}
+
+void X11Platform::guardianStarted() {
+    if (guardianStarting_.joinable())
+        guardianStarting_.join();
+    if (guardianStartedAhead_ && !guardian().isRunning())
+        guardianStartedAhead_ = false; // it could not start; the game plays on without one
+}
+
 ScreenCaps X11Platform::screenCaps() {
+    if (preparedReading_) {
+        desktop_ = preparedReading_->mode;
+        const ScreenCaps caps = capsOf(*preparedReading_);
+        preparedReading_.reset();
+        return caps;
+    }
     RandrScreen screen{displayName_};
     const auto reading = screen.read();
     if (!reading) {
@@ -26,7 +67,7 @@ ScreenCaps X11Platform::screenCaps() {
         return {};
     }
     desktop_ = reading->mode;
-    return {reading->mode.modeWidth, reading->mode.modeHeight, reading->depth, reading->refresh};
+    return capsOf(*reading);
 }
 
 std::optional<OutputPlace> X11Platform::gameOutput() {
@@ -39,12 +80,16 @@ std::optional<OutputPlace> X11Platform::gameOutput() {
 }
 
 std::int32_t X11Platform::changeDisplaySettings(DevModeBytes& devMode, std::uint32_t) {
+    guardianStarted();
+    // The connection read for the desktop's mode serves the first switch; later ones open their own.
+    std::unique_ptr<RandrScreen> prepared = std::move(preparedScreen_);
     if (!switchingAllowed_)
         return DISP_CHANGE_FAILED;
     const DevMode wanted = DevMode::fromBytes(devMode);
     if ((wanted.dmFields & (DM_PELSWIDTH | DM_PELSHEIGHT)) != (DM_PELSWIDTH | DM_PELSHEIGHT))
         return DISP_CHANGE_BADMODE;
-    RandrScreen screen{displayName_};
+    std::optional<RandrScreen> opened;
+    RandrScreen& screen = prepared ? *prepared : opened.emplace(displayName_);
     if (!screen.isOpen())
         return DISP_CHANGE_FAILED;
     const auto width = static_cast<std::int32_t>(wanted.dmPelsWidth);
@@ -52,15 +97,18 @@ std::int32_t X11Platform::changeDisplaySettings(DevModeBytes& devMode, std::uint
 
     if (desktop_ && width == desktop_->modeWidth && height == desktop_->modeHeight) {
         const std::int32_t result = screen.restore(*desktop_);
-        if (result == DISP_CHANGE_SUCCESSFUL)
+        if (result == DISP_CHANGE_SUCCESSFUL) {
             guardian().release();
+            guardianStartedAhead_ = false;
+        }
         return result;
     }
 
     ModeWish wish{width, height, std::nullopt, std::nullopt};
     if (wanted.dmFields & DM_DISPLAYFREQUENCY)
         wish.refreshHz = static_cast<std::int32_t>(wanted.dmDisplayFrequency);
-    bool startedHere = false;
+    // A guardian started ahead holds the mode recorded from the same reading as desktop_.
+    bool startedHere = guardianStartedAhead_;
     // The guardian starts before the change, so that no moment exists in which the screen is
     // switched and nobody holds the way back. A guardian that cannot start does not stop the game.
     const std::int32_t result = screen.switchTo(wish, [&] {
@@ -69,6 +117,7 @@ std::int32_t X11Platform::changeDisplaySettings(DevModeBytes& devMode, std::uint
     });
     if (result != DISP_CHANGE_SUCCESSFUL && startedHere)
         guardian().release();
+    guardianStartedAhead_ = false;
     return result;
 }
 

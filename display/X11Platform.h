@@ -1,12 +1,15 @@
-// The display-mode switch on X11: XRandR on an Xlib connection opened for each call, plus the
-// guardian that puts the desktop's mode back if the game ends without doing it.
+// The display-mode switch on X11: XRandR on Xlib connections of its own, plus the guardian that
+// puts the desktop's mode back if the game ends without doing it.
 #pragma once
 
 #include "display/DisplayPlatform.h"
+#include "display/RandrScreen.h"
 #include "display/RecordedMode.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace display {
 
@@ -16,6 +19,14 @@ class X11Platform final : public DisplayPlatform {
     // screen is still read.
     explicit X11Platform(std::string displayName = {}, bool switchingAllowed = true)
         : displayName_(std::move(displayName)), switchingAllowed_(switchingAllowed) {}
+    // Waits for a guardian still starting; one started ahead for a switch that never came is
+    // released.
+    ~X11Platform() override;
+
+    // Reads the screen now, for the first screenCaps(), and keeps the connection for the first
+    // switch. Where the game's output offers the size, the guardian is started on a thread of its
+    // own: it has loaded and answered by the time the switch comes, instead of on the way to it.
+    void prepareSwitch(std::int32_t width, std::int32_t height) override;
 
     std::optional<OutputPlace> gameOutput() override;
 
@@ -29,9 +40,18 @@ class X11Platform final : public DisplayPlatform {
     std::int32_t changeDisplaySettings(DevModeBytes& devMode, std::uint32_t flags) override;
 
   private:
+    // Waits until a guardian started ahead has answered (or failed to).
+    void guardianStarted();
+
     std::string displayName_;
     bool switchingAllowed_;
     std::optional<RecordedMode> desktop_;
+    // From prepareSwitch(): the connection, until the first switch, and the reading, until the
+    // first screenCaps().
+    std::unique_ptr<RandrScreen> preparedScreen_;
+    std::optional<ScreenReading> preparedReading_;
+    std::thread guardianStarting_;
+    bool guardianStartedAhead_ = false; // and not yet used by a switch that worked
 };
 
 } // namespace display

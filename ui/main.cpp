@@ -7,6 +7,7 @@
 #include "ui/Form2.h"
 #include "ui/Look.h"
 #include "ui/OneGame.h"
+#include "ui/Pictures.h"
 #include "ui/StartLog.h"
 #include "ui/X11Time.h"
 
@@ -30,12 +31,14 @@ ui::OneGame claimDesktop(const std::string& platform) {
 
 int main(int argc, char* argv[]) {
     ui::startClock();
-    if (const auto problem = ui::displayProblem(ui::DisplayEnvironment::current())) {
+    ui::DisplayCheck displayCheck(ui::DisplayEnvironment::current());
+    if (const auto& problem = displayCheck.problem()) {
         std::fprintf(stderr, "glim: %s\n", problem->c_str());
         return 1;
     }
     ui::FontConfigLoad fontConfig; // read while the application connects to the display
     QApplication app(argc, argv);
+    displayCheck.release(); // the application's own connection now keeps the server up
     ui::startStage("application");
     // One game per desktop, settled before the main window records and switches the screen's
     // mode: a second start brings the first game to the front and ends.
@@ -47,6 +50,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     ui::startStage("one game claimed");
+    ui::readPicturesAhead(); // while the controls are built
     // Only the launcher ends the program; hiding the main window does not.
     QApplication::setQuitOnLastWindowClosed(false);
     fontConfig.wait();

@@ -7,6 +7,8 @@
 //   exit     returns from main without restoring
 //   crash    aborts
 // End of input ends it like "exit". Any other line waits for the next; so does a signal's absence.
+// With --load-later it answers "platform" after usePlatform() and loads only on "load", as a game
+// still building its windows would.
 #include "display/ScreenModule.h"
 
 #include <cstdio>
@@ -28,9 +30,12 @@ void load() {
 
 } // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
     display::usePlatform("xcb");
-    load();
+    if (argc > 1 && std::string(argv[1]) == "--load-later")
+        std::cout << "platform" << std::endl;
+    else
+        load();
     for (std::string command; std::getline(std::cin, command);) {
         if (command == "restore")
             std::cout << "restored " << (display::ApplyMode(1) ? 1 : 0) << std::endl;

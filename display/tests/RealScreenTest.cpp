@@ -178,14 +178,39 @@ TEST_P(GameGone, theGuardianBringsTheDesktopModeBackWithinASecond) {
     EXPECT_TRUE(waitForNoGuardian(kAnswerTimeout)) << "the guardian leaves once it has restored";
 }
 
-INSTANTIATE_TEST_SUITE_P(WaysOut, GameGone, ::testing::ValuesIn(kWaysOut),
-                         [](const ::testing::TestParamInfo<WayOut>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+std::string wayOutName(const ::testing::TestParamInfo<WayOut>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, GameGone, ::testing::ValuesIn(kWaysOut), wayOutName);
+
+// The guardian starts while the game still builds its windows, ahead of the switch. A game that
+// ends before its switch leaves the desktop's mode alone and no guardian behind.
+class GoneBeforeTheSwitch : public RealScreen, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(GoneBeforeTheSwitch, leavesTheDesktopAsItWasAndNoGuardian) {
+    Subprocess game({GLIM_MODE_SWITCH_DRIVER, "--load-later"}, {{"DISPLAY", displayName()}});
+    ASSERT_TRUE(game.isStarted());
+    ASSERT_EQ(game.readLine(kAnswerTimeout), "platform");
+    const auto deadline = Clock::now() + kAnswerTimeout;
+    while (guardiansOf(displayName()).empty() && Clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_FALSE(guardiansOf(displayName()).empty()) << "no guardian started ahead of the switch";
+
+    GetParam().end(game);
+    const auto status = game.wait(kAnswerTimeout);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_TRUE(GetParam().expectedStatus(*status)) << "wait status " << *status;
+    EXPECT_TRUE(waitForNoGuardian(kAnswerTimeout)) << "a guardian is left behind";
+    EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+}
+
+// Killed, or ending normally, which releases the guardian on the way out.
+INSTANTIATE_TEST_SUITE_P(WaysOut, GoneBeforeTheSwitch, ::testing::Values(kWaysOut[0], kWaysOut[5]), wayOutName);
 
 class DesktopAt70Hz : public RealScreen, public ::testing::WithParamInterface<bool> {};
 

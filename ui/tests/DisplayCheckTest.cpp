@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -35,7 +36,8 @@ const EnvCase kCases[] = {
 class DisplayProblem : public ::testing::TestWithParam<EnvCase> {};
 
 TEST_P(DisplayProblem, EnvironmentOpensOrGivesAReason) {
-    const auto problem = displayProblem(GetParam().env);
+    const DisplayCheck check(GetParam().env);
+    const auto& problem = check.problem();
     EXPECT_EQ(!problem.has_value(), GetParam().opens);
     if (problem) {
         EXPECT_FALSE(problem->empty());
@@ -45,7 +47,18 @@ TEST_P(DisplayProblem, EnvironmentOpensOrGivesAReason) {
 INSTANTIATE_TEST_SUITE_P(Environments, DisplayProblem, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DisplayProblemWithServer, LocalDisplayWithAListeningSocketOpens) {
+// Whether the server's end of a connection still has its client: no end of file yet.
+bool clientStillConnected(int serverEnd) {
+    pollfd p{serverEnd, POLLIN, 0};
+    if (::poll(&p, 1, 0) == 0)
+        return true;
+    char byte = 0;
+    return ::recv(serverEnd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
+// A stand-in X server: it opens, and the check stays connected to it until released, so a server
+// whose only client is the game never sees its last client leave before the application connects.
+TEST(DisplayProblemWithServer, LocalDisplayWithAListeningSocketOpensAndStaysConnectedUntilReleased) {
     // An abstract socket named like an X server's, so no file is left behind.
     const std::string number = std::to_string(9000 + getpid() % 900);
     const std::string name = "/tmp/.X11-unix/X" + number;
@@ -58,9 +71,18 @@ TEST(DisplayProblemWithServer, LocalDisplayWithAListeningSocketOpens) {
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), length), 0);
     ASSERT_EQ(::listen(fd, 1), 0);
     const std::string display = ":" + number;
-    EXPECT_EQ(displayProblem({"", display, ""}), std::nullopt);
+    {
+        DisplayCheck check({"", display, ""});
+        EXPECT_EQ(check.problem(), std::nullopt);
+        const int serverEnd = ::accept(fd, nullptr, nullptr);
+        ASSERT_GE(serverEnd, 0);
+        EXPECT_TRUE(clientStillConnected(serverEnd)) << "the check left before the application came";
+        check.release();
+        EXPECT_FALSE(clientStillConnected(serverEnd)) << "release() keeps the connection";
+        ::close(serverEnd);
+    }
     ::close(fd);
-    EXPECT_NE(displayProblem({"", display, ""}), std::nullopt);
+    EXPECT_NE(DisplayCheck({"", display, ""}).problem(), std::nullopt);
 }
 
 } // namespace
