@@ -3,6 +3,9 @@
 
 #include "assets/Assets.h"
 
+#include <QFile>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
 #include <array>
 #include <future>
@@ -35,6 +38,47 @@ const PictureSet* readAhead() {
     std::lock_guard<std::mutex> hold(aheadLock);
     return ahead ? &ahead->get() : nullptr;
 }
+
+// The program's icon, read from its file when a window first asks for it (as the window is made),
+// not when it is handed to the window: by then the picture thread has loaded the icon reader, and
+// the start does not wait for it.
+class IconReadOnDemand final : public QIconEngine {
+  public:
+    explicit IconReadOnDemand(QString path) : path_(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    // Asked as the icon is handed to a window: the file's presence answers without reading it.
+    bool isNull() override { return read_ ? icon_.isNull() : !QFile::exists(path_); }
+    QString key() const override { return QStringLiteral("IconReadOnDemand"); }
+    QIconEngine* clone() const override { return new IconReadOnDemand(*this); }
+
+  private:
+    const QIcon& icon() {
+        if (!read_) {
+            icon_ = QIcon(path_);
+            read_ = true;
+        }
+        return icon_;
+    }
+
+    QString path_;
+    QIcon icon_;
+    bool read_ = false;
+};
 
 } // namespace
 
@@ -70,7 +114,7 @@ QImage logoPicture() {
 }
 
 QIcon programIcon() {
-    return QIcon(QString::fromLatin1(assets::windowIconPath));
+    return QIcon(new IconReadOnDemand(QString::fromLatin1(assets::windowIconPath)));
 }
 
 } // namespace ui

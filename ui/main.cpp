@@ -60,8 +60,10 @@ int main(int argc, char* argv[]) {
     // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger.
     const bool modeSwitch = !QCoreApplication::arguments().contains(QStringLiteral("--no-mode-switch"));
     display::usePlatform(QGuiApplication::platformName().toStdString(), modeSwitch);
+    ui::startStage("platform");
 
     ui::Form2 launcher;
+    ui::startStage("launcher made");
     launcher.Form_Load();
     launcher.show();
     ui::startStage("windows shown");
