@@ -79,14 +79,14 @@ std::optional<OutputPlace> X11Platform::gameOutput() {
 std::int32_t X11Platform::changeDisplaySettings(DevModeBytes& devMode, std::uint32_t) {
     prepared();
     // The connection read for the desktop's mode serves the first switch; later ones open their own.
-    std::unique_ptr<RandrScreen> prepared = std::move(preparedScreen_);
+    std::unique_ptr<RandrScreen> firstScreen = std::move(preparedScreen_);
     if (!switchingAllowed_)
         return DISP_CHANGE_FAILED;
     const DevMode wanted = DevMode::fromBytes(devMode);
     if ((wanted.dmFields & (DM_PELSWIDTH | DM_PELSHEIGHT)) != (DM_PELSWIDTH | DM_PELSHEIGHT))
         return DISP_CHANGE_BADMODE;
     std::optional<RandrScreen> opened;
-    RandrScreen& screen = prepared ? *prepared : opened.emplace(displayName_);
+    RandrScreen& screen = firstScreen ? *firstScreen : opened.emplace(displayName_);
     if (!screen.isOpen())
         return DISP_CHANGE_FAILED;
     const auto width = static_cast<std::int32_t>(wanted.dmPelsWidth);
