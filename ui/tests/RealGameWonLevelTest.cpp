@@ -16,6 +16,10 @@ using Clock = std::chrono::steady_clock;
 // Generous: a digits goal of up to 40 takes well under a minute to catch.
 inline constexpr auto kLevelWithin = 240s;
 inline constexpr auto kLevelStarts = 60s;
+// The pilot looks a few frames ahead of keys that travel through xdotool; on a loaded machine a
+// key can come later than it reckons and a game is lost. It then plays a new game (by mouse: the
+// level it wins is still steered by keys alone), up to this many games in all.
+inline constexpr int kGames = 3;
 
 class RealWonLevel : public RealGame {
   protected:
@@ -56,15 +60,16 @@ TEST_F(RealWonLevel, EnterAfterAWonLevelStartsTheNext) {
 
     SightPilot pilot;
     std::optional<SightFrame> last;
-    int commanded = -1, framesSinceKeys = 0, frames = 0, keys = 0, longestLag = 0;
+    int commanded = -1, framesSinceKeys = 0, frames = 0, keys = 0, longestLag = 0, games = 1;
     bool won = false;
     const auto began = Clock::now();
     for (const auto giveUp = began + kLevelWithin; !won && Clock::now() < giveUp;) {
         pause(1ms); // one poll: returns as soon as the game writes
         ASSERT_TRUE(gameRunning()) << "the game ended during the level";
+        bool lost = false;
         for (const QByteArray& line : newSightLines()) {
             if (line == "table shown")
-                FAIL() << "the pilot lost the level after " << frames << " frames";
+                lost = true;
             if (line == "continue shown")
                 won = true;
             if (const auto frame = parseSightLine(line)) {
@@ -73,6 +78,20 @@ TEST_F(RealWonLevel, EnterAfterAWonLevelStartsTheNext) {
                 ++frames;
                 ++framesSinceKeys;
             }
+        }
+        if (lost) {
+            ASSERT_LT(games, kGames) << "the pilot lost " << games << " games, the last after " << frames
+                                     << " frames";
+            std::cout << "game " << games << " lost after " << frames << " frames: a new one\n";
+            ++games;
+            click(kNewGameCentre);
+            click(kContinueCentre);
+            ASSERT_TRUE(nextFrame(kLevelStarts)) << "no level after New Game and Continue";
+            pilot = SightPilot{};
+            last.reset();
+            commanded = -1;
+            frames = framesSinceKeys = 0;
+            continue;
         }
         if (won || !last)
             continue;
