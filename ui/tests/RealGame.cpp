@@ -157,16 +157,24 @@ void RealGame::startGame(const QStringList& environment) {
     game_.start(QStringLiteral(GLIM_BINARY), {});
     ASSERT_TRUE(game_.waitForStarted(10000));
     // The main window fills the screen with its cyan background once it is shown.
+    QString seen;
     const bool shown = waitUntil(
-        [this] {
+        [this, &seen] {
             const QImage now = screen();
+            seen.clear();
+            for (const QPoint spot : kWindowSpots)
+                seen += QStringLiteral(" (%1, %2) %3")
+                            .arg(spot.x())
+                            .arg(spot.y())
+                            .arg(now.pixel(spot) & 0xffffff, 6, 16, QChar('0'));
             for (const QPoint spot : kWindowSpots)
                 if (now.pixel(spot) != kCyan)
                     return false;
             return true;
         },
         kWindowShown);
-    ASSERT_TRUE(shown) << "no main window on the screen";
+    ASSERT_TRUE(shown) << "no main window on the screen; last seen:" << seen.toStdString()
+                       << (gameRunning() ? "" : "; the game has ended");
 }
 
 void RealGame::playUntilLost() {
@@ -311,9 +319,15 @@ std::string RealGame::launcherPixelsShown() {
     xdotool({"windowunmap", "--sync", id});
     pause(500ms); // the screen settles
     const QImage without = screen();
+    // While a level runs the playfield changes between the two pictures. The launcher lies wholly
+    // above the main window or wholly under it, so where its frame reaches beyond the playfield,
+    // the pixels there tell.
+    const QRect playfield(QPoint(7, 7), QSize(487, 372));
+    const bool besidePlayfield = !playfield.contains(frame);
     for (int y = frame.top(); y <= frame.bottom(); ++y)
         for (int x = frame.left(); x <= frame.right(); ++x)
-            if (with.pixel(x, y) != without.pixel(x, y))
+            if ((!besidePlayfield || !playfield.contains(x, y)) &&
+                with.pixel(x, y) != without.pixel(x, y))
                 return QStringLiteral("the launcher shows at (%1, %2) in its frame %3,%4 %5 x %6")
                     .arg(x)
                     .arg(y)

@@ -99,8 +99,9 @@ class RealGame : public ::testing::Test {
     // included) where it is now; empty when all of it lies off the screen.
     QRect launcherFrameOnScreen() const;
     // Whether the launcher shows anywhere: the screen is taken, the launcher unmapped, and the
-    // screen taken again; any change where the launcher's frame lay is the launcher. It stays
-    // unmapped, so this comes last in a test.
+    // screen taken again; any change where the launcher's frame lay is the launcher (outside the
+    // playfield, which a running level changes meanwhile, wherever the frame reaches beyond it).
+    // It stays unmapped, so this comes last in a test.
     std::string launcherPixelsShown();
 
     int levelsContinued() const { return levelsContinued_; }
