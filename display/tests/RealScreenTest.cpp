@@ -210,7 +210,8 @@ TEST_P(GoneBeforeTheSwitch, leavesTheDesktopAsItWasAndNoGuardian) {
 }
 
 // Killed, or ending normally, which releases the guardian on the way out.
-INSTANTIATE_TEST_SUITE_P(WaysOut, GoneBeforeTheSwitch, ::testing::Values(kWaysOut[0], kWaysOut[5]), wayOutName);
+INSTANTIATE_TEST_SUITE_P(WaysOut, GoneBeforeTheSwitch, ::testing::Values(kWaysOut[0], kWaysOut[5]),
+                         wayOutName);
 
 class DesktopAt70Hz : public RealScreen, public ::testing::WithParamInterface<bool> {};
 

@@ -326,8 +326,7 @@ std::string RealGame::launcherPixelsShown() {
     const bool besidePlayfield = !playfield.contains(frame);
     for (int y = frame.top(); y <= frame.bottom(); ++y)
         for (int x = frame.left(); x <= frame.right(); ++x)
-            if ((!besidePlayfield || !playfield.contains(x, y)) &&
-                with.pixel(x, y) != without.pixel(x, y))
+            if ((!besidePlayfield || !playfield.contains(x, y)) && with.pixel(x, y) != without.pixel(x, y))
                 return QStringLiteral("the launcher shows at (%1, %2) in its frame %3,%4 %5 x %6")
                     .arg(x)
                     .arg(y)
