@@ -6,9 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -17,51 +15,32 @@ namespace display {
 namespace {
 
 // Xlib's default handler ends the process on any X error; while one of our requests is in flight a
-// refused request must only turn into a failed switch. Xlib has one error handler for the whole
-// process, and the screen may be read on one thread while the windows are built on another: the
-// handler is installed once and never taken back, counts the errors of the connections inside a
-// trap, and hands every other error to the handler that was there before it. A handler installed
-// later must hand on what is not its own in the same way (the playfield's does).
-std::mutex trapsLock;
-std::map<Display*, int> trappedErrors; // connections inside a trap, one trap each at a time
-XErrorHandler handlerBefore = nullptr;
-
-int routeError(Display* display, XErrorEvent* error) {
-    {
-        const std::lock_guard<std::mutex> hold(trapsLock);
-        if (const auto trapped = trappedErrors.find(display); trapped != trappedErrors.end()) {
-            ++trapped->second;
-            return 0;
-        }
-    }
-    return handlerBefore ? handlerBefore(display, error) : 0;
+// refused request must only turn into a failed switch. Everything runs on the one UI thread.
+int xErrors = 0;
+int countError(Display*, XErrorEvent*) {
+    ++xErrors;
+    return 0;
 }
 
 class ErrorTrap {
   public:
     explicit ErrorTrap(Display* d) : display_(d) {
-        static const bool installed = [] {
-            handlerBefore = XSetErrorHandler(routeError);
-            return true;
-        }();
-        (void)installed;
         XSync(display_, False);
-        const std::lock_guard<std::mutex> hold(trapsLock);
-        trappedErrors[display_] = 0;
+        xErrors = 0;
+        previous_ = XSetErrorHandler(countError);
     }
     ~ErrorTrap() {
         XSync(display_, False);
-        const std::lock_guard<std::mutex> hold(trapsLock);
-        trappedErrors.erase(display_);
+        XSetErrorHandler(previous_);
     }
     bool failed() {
         XSync(display_, False);
-        const std::lock_guard<std::mutex> hold(trapsLock);
-        return trappedErrors[display_] != 0;
+        return xErrors != 0;
     }
 
   private:
     Display* display_;
+    int (*previous_)(Display*, XErrorEvent*) = nullptr;
 };
 
 struct ResourcesFree {

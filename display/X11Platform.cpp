@@ -22,34 +22,38 @@ ScreenCaps capsOf(const ScreenReading& reading) {
 } // namespace
 
 X11Platform::~X11Platform() {
-    prepared();
+    guardianStarted();
     if (guardianStartedAhead_)
         guardian().release();
 }
 
 void X11Platform::prepareSwitch(std::int32_t width, std::int32_t height) {
-    prepared();
-    const bool guardAhead = switchingAllowed_ && !guardian().isRunning();
-    // Nothing else touches these members until prepared() has joined the thread.
-    preparing_ = std::thread([this, width, height, guardAhead] {
-        preparedScreen_ = std::make_unique<RandrScreen>(displayName_);
-        preparedReading_ = preparedScreen_->read();
-        if (!preparedReading_) {
-            preparedScreen_.reset();
-            return;
-        }
-        if (guardAhead && preparedScreen_->offers(ModeWish{width, height, std::nullopt, std::nullopt}))
-            guardianStartedAhead_ = guardian().start(preparedScreen_->displayName(), preparedReading_->mode);
-    });
+    guardianStarted();
+    preparedScreen_ = std::make_unique<RandrScreen>(displayName_);
+    preparedReading_ = preparedScreen_->read();
+    if (!preparedReading_) {
+        preparedScreen_.reset();
+        return;
+    }
+    // Only the guardian's start goes to the thread: Xlib stays on this one.
+    if (switchingAllowed_ && !guardian().isRunning() &&
+        preparedScreen_->offers(ModeWish{width, height, std::nullopt, std::nullopt})) {
+        guardianStartedAhead_ = true;
+        guardianStarting_ = std::thread(
+            [display = preparedScreen_->displayName(), mode = preparedReading_->mode] {
+                guardian().start(display, mode);
+            });
+    }
 }
 
-void X11Platform::prepared() {
-    if (preparing_.joinable())
-        preparing_.join();
+void X11Platform::guardianStarted() {
+    if (guardianStarting_.joinable())
+        guardianStarting_.join();
+    if (guardianStartedAhead_ && !guardian().isRunning())
+        guardianStartedAhead_ = false; // it could not start; the game plays on without one
 }
 
 ScreenCaps X11Platform::screenCaps() {
-    prepared();
     if (preparedReading_) {
         desktop_ = preparedReading_->mode;
         const ScreenCaps caps = capsOf(*preparedReading_);
@@ -67,7 +71,6 @@ ScreenCaps X11Platform::screenCaps() {
 }
 
 std::optional<OutputPlace> X11Platform::gameOutput() {
-    prepared();
     RandrScreen screen{displayName_};
     const auto reading = screen.read();
     if (!reading)
@@ -77,7 +80,7 @@ std::optional<OutputPlace> X11Platform::gameOutput() {
 }
 
 std::int32_t X11Platform::changeDisplaySettings(DevModeBytes& devMode, std::uint32_t) {
-    prepared();
+    guardianStarted();
     // The connection read for the desktop's mode serves the first switch; later ones open their own.
     std::unique_ptr<RandrScreen> firstScreen = std::move(preparedScreen_);
     if (!switchingAllowed_)

@@ -19,14 +19,13 @@ class X11Platform final : public DisplayPlatform {
     // screen is still read.
     explicit X11Platform(std::string displayName = {}, bool switchingAllowed = true)
         : displayName_(std::move(displayName)), switchingAllowed_(switchingAllowed) {}
-    // Waits for prepareSwitch()'s thread; a guardian started ahead for a switch that never came is
+    // Waits for a guardian still starting; one started ahead for a switch that never came is
     // released.
     ~X11Platform() override;
 
-    // On a thread of its own, beside the caller's work: reads the screen for the first
-    // screenCaps(), keeping the connection for the first switch, and where the game's output
-    // offers the size, starts the guardian, so that it has loaded and answered by the time the
-    // switch comes instead of on the way to it. The other calls wait for the thread.
+    // Reads the screen now, for the first screenCaps(), and keeps the connection for the first
+    // switch. Where the game's output offers the size, the guardian is started on a thread of its
+    // own: it has loaded and answered by the time the switch comes, instead of on the way to it.
     void prepareSwitch(std::int32_t width, std::int32_t height) override;
 
     std::optional<OutputPlace> gameOutput() override;
@@ -41,8 +40,8 @@ class X11Platform final : public DisplayPlatform {
     std::int32_t changeDisplaySettings(DevModeBytes& devMode, std::uint32_t flags) override;
 
   private:
-    // Waits for prepareSwitch()'s thread.
-    void prepared();
+    // Waits until a guardian started ahead has answered (or failed to).
+    void guardianStarted();
 
     std::string displayName_;
     bool switchingAllowed_;
@@ -51,7 +50,7 @@ class X11Platform final : public DisplayPlatform {
     // first screenCaps().
     std::unique_ptr<RandrScreen> preparedScreen_;
     std::optional<ScreenReading> preparedReading_;
-    std::thread preparing_;
+    std::thread guardianStarting_;
     bool guardianStartedAhead_ = false; // and not yet used by a switch that worked
 };
 

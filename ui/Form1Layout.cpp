@@ -100,13 +100,17 @@ void Form1::buildControls(sound::SoundPlayer* player) {
     // The picture holders come first so that the playfield, made after them, lies on top.
     c_.avion = new PictureHolder(scene);
     c_.avion->setObjectName(QStringLiteral("avion"));
+    c_.avion->setPicture(avionPicture());
     for (int k = 1; k <= 16; ++k) {
         c_.Ikonice[k] = new PictureHolder(scene);
         c_.Ikonice[k]->setObjectName(QStringLiteral("Ikonice(%1)").arg(k));
+        c_.Ikonice[k]->setPicture(ikonicePicture(k));
     }
 
+    startStage("pictures");
     c_.Picture1 = new Playfield(scene);
     c_.Picture1->setObjectName(QStringLiteral("Picture1"));
+    c_.Picture1->setBackground(skyPicture());
 
     startStage("playfield");
     c_.Command2 = makeButton(scene, QStringLiteral("Command2"), QStringLiteral("Continue"),
@@ -127,6 +131,7 @@ void Form1::buildControls(sound::SoundPlayer* player) {
 
     c_.Image2 = new QLabel(scene);
     place(c_.Image2, QStringLiteral("Image2"), {504, 8, 126, 85});
+    c_.Image2->setPixmap(QPixmap::fromImage(logoPicture()));
     c_.Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     c_.Label1_1 =
@@ -150,23 +155,13 @@ void Form1::buildControls(sound::SoundPlayer* player) {
         c_.EmbedSound1[n]->UserControl_ReadProperties(sound::storedBag(n));
     }
 
-    startStage("other controls");
-
-    // The pictures come last: they are read on a thread of their own while the controls above are
-    // built (readPicturesAhead).
-    c_.avion->setPicture(avionPicture());
-    for (int k = 1; k <= 16; ++k)
-        c_.Ikonice[k]->setPicture(ikonicePicture(k));
-    c_.Picture1->setBackground(skyPicture());
-    c_.Image2->setPixmap(QPixmap::fromImage(logoPicture()));
-    startStage("pictures");
-
     // Nothing but the window's own surface (and the scene's, which is the same cyan) hands a mouse
     // press to form_MouseDown.
     for (QWidget* child : scene->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->setAttribute(Qt::WA_NoMousePropagation);
 
     applyFocusOrder();
+    startStage("other controls");
 }
 
 void Form1::applyFocusOrder() {

@@ -7,7 +7,6 @@
 #include "ui/Form2.h"
 #include "ui/Look.h"
 #include "ui/OneGame.h"
-#include "ui/Pictures.h"
 #include "ui/StartLog.h"
 #include "ui/X11Time.h"
 
@@ -50,7 +49,6 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     ui::startStage("one game claimed");
-    ui::readPicturesAhead(); // while the controls are built
     // Only the launcher ends the program; hiding the main window does not.
     QApplication::setQuitOnLastWindowClosed(false);
     fontConfig.wait();
