@@ -35,8 +35,11 @@ void X11Platform::prepareSwitch(std::int32_t width, std::int32_t height) {
         preparedScreen_.reset();
         return;
     }
-    // Only the guardian's start goes to the thread: Xlib stays on this one.
-    if (switchingAllowed_ && !guardian().isRunning() &&
+    // A screen that already shows the size is not switched (see changeDisplaySettings), and
+    // needs no guardian. Only the guardian's start goes to the thread: Xlib stays on this one.
+    const RecordedMode& now = preparedReading_->mode;
+    const bool alreadyThatSize = now.modeWidth == width && now.modeHeight == height;
+    if (switchingAllowed_ && !alreadyThatSize && !guardian().isRunning() &&
         preparedScreen_->offers(ModeWish{width, height, std::nullopt, std::nullopt})) {
         guardianStartedAhead_ = true;
         guardianStarting_ = std::thread(

@@ -209,6 +209,21 @@ TEST_P(GoneBeforeTheSwitch, leavesTheDesktopAsItWasAndNoGuardian) {
     EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
 }
 
+// A desktop that already shows 640 x 480 is not switched, and nobody needs to guard it.
+TEST_F(RealScreen, aDesktopAlreadyAt640x480GetsNoGuardian) {
+    ASSERT_TRUE(runXrandr(displayName(), {"--output", "DUMMY0", "--mode", "640x480"}));
+    ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
+    Subprocess game({GLIM_MODE_SWITCH_DRIVER, "--load-later"}, {{"DISPLAY", displayName()}});
+    ASSERT_TRUE(game.isStarted());
+    ASSERT_EQ(game.readLine(kAnswerTimeout), "platform");
+    std::this_thread::sleep_for(300ms); // a guardian started ahead answers well within this
+    EXPECT_TRUE(guardiansOf(displayName()).empty()) << "a guardian for a screen already at 640 x 480";
+    ASSERT_TRUE(game.writeLine("load"));
+    EXPECT_EQ(game.readLine(kAnswerTimeout), "desktop 640 480 24 60");
+    EXPECT_EQ(game.readLine(kAnswerTimeout), "switched 1") << "the game's mode is already there";
+    EXPECT_TRUE(guardiansOf(displayName()).empty());
+}
+
 // Killed, or ending normally, which releases the guardian on the way out.
 INSTANTIATE_TEST_SUITE_P(WaysOut, GoneBeforeTheSwitch, ::testing::Values(kWaysOut[0], kWaysOut[5]),
                          wayOutName);
