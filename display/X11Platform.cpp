@@ -42,10 +42,8 @@ void X11Platform::prepareSwitch(std::int32_t width, std::int32_t height) {
     if (switchingAllowed_ && !alreadyThatSize && !guardian().isRunning() &&
         preparedScreen_->offers(ModeWish{width, height, std::nullopt, std::nullopt})) {
         guardianStartedAhead_ = true;
-        guardianStarting_ = std::thread(
-            [display = preparedScreen_->displayName(), mode = preparedReading_->mode] {
-                guardian().start(display, mode);
-            });
+        guardianStarting_ = std::thread([display = preparedScreen_->displayName(),
+                                         mode = preparedReading_->mode] { guardian().start(display, mode); });
     }
 }
 
