@@ -5,6 +5,7 @@
 #include "display/tests/Subprocess.h"
 #include "display/tests/XorgServer.h"
 #include "display/tests/XrandrQuery.h"
+#include "ui/tests/WindowFrame.h"
 
 #include <QDir>
 #include <QImage>
@@ -132,28 +133,7 @@ class LauncherOnTwoMonitors : public ::testing::Test {
     std::string activeWindow() { return xdotool({"getactivewindow"}); }
 
     // Where the window lies on the screen with the window manager's border around it.
-    QRect frameOf(const std::string& id) {
-        const Window window = std::stoul(id);
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(x_, window, &attributes))
-            return {};
-        int rootX = 0, rootY = 0;
-        Window child = None;
-        XTranslateCoordinates(x_, window, DefaultRootWindow(x_), 0, 0, &rootX, &rootY, &child);
-        long extents[4] = {}; // left, right, top, bottom
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(x_, window, XInternAtom(x_, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
-                               &type, &format, &items, &after, &data) == Success &&
-            items == 4)
-            std::copy_n(reinterpret_cast<long*>(data), 4, extents);
-        if (data)
-            XFree(data);
-        return {rootX - int(extents[0]), rootY - int(extents[2]), attributes.width + int(extents[0] + extents[1]),
-                attributes.height + int(extents[2] + extents[3])};
-    }
+    QRect frameOf(const std::string& id) { return windowFrameOnRoot(x_, std::stoul(id)); }
 
     // A property of 32-bit items (window ids, atoms) of a window.
     std::vector<unsigned long> itemsOf(Window window, const char* property, Atom kind) {

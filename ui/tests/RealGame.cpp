@@ -1,6 +1,8 @@
 // Starting Xvfb and the real game, looking at the screen through Xlib and playing through xdotool.
 #include "ui/tests/RealGame.h"
 
+#include "ui/tests/WindowFrame.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
@@ -284,28 +286,7 @@ QRect RealGame::launcherFrameOnScreen() const {
     const QString id = const_cast<RealGame*>(this)->launcher();
     if (id.isEmpty())
         return {};
-    const Window window = id.toULong();
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(x_, window, &attributes))
-        return {};
-    int rootX = 0, rootY = 0;
-    Window child = None;
-    XTranslateCoordinates(x_, window, DefaultRootWindow(x_), 0, 0, &rootX, &rootY, &child);
-    // The window manager's border: left, right, top, bottom.
-    long extents[4] = {};
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(x_, window, XInternAtom(x_, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
-                           &type, &format, &items, &after, &data) == Success &&
-        items == 4)
-        std::copy_n(reinterpret_cast<long*>(data), 4, extents);
-    if (data)
-        XFree(data);
-    const QRect frame(rootX - int(extents[0]), rootY - int(extents[2]),
-                      attributes.width + int(extents[0] + extents[1]),
-                      attributes.height + int(extents[2] + extents[3]));
+    const QRect frame = windowFrameOnRoot(x_, id.toULong());
     return frame.intersected(
         QRect(0, 0, DisplayWidth(x_, DefaultScreen(x_)), DisplayHeight(x_, DefaultScreen(x_))));
 }
