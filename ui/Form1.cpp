@@ -34,7 +34,14 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     connect(c_.Command2, &QPushButton::clicked, this, [this] { game_.command2_Click(); });
     connect(c_.Command3, &QPushButton::clicked, this, [this] { game_.Command3_Click(); });
     connect(c_.Command4, &QPushButton::clicked, this, &Form1::exitClicked);
-    connect(c_.Frame1->Command1(), &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(c_.Frame1, &HighScorePanel::okClicked, this, &Form1::Command1_Click);
+    connect(c_.Frame1, &HighScorePanel::controlsMade, this, &Form1::applyFocusOrder);
+    // The panel's controls are made once a window of the game has the focus and its first picture
+    // is on the screen: no player meets them sooner than a lost game.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, c_.Frame1, [panel = c_.Frame1](QWindow* window) {
+        if (window && !panel->controlsBuilt())
+            QTimer::singleShot(0, panel, &HighScorePanel::buildControls);
+    });
     connect(c_.menu1, &QComboBox::currentIndexChanged, this, [this] { game_.menu1_Click(); });
     connect(c_.menu2, &QComboBox::currentIndexChanged, this, [this] { game_.menu2_Click(); });
     focusKeeper_ = new FocusKeeper(this, [this] { return focusOrder(); });
@@ -139,9 +146,12 @@ void Form1::Command1_Click() {
 }
 
 std::vector<QWidget*> Form1::focusOrder() const {
-    std::vector<QWidget*> order{c_.Frame1->Command1()};
-    for (int k = 0; k < HighScorePanel::kEntries; ++k)
-        order.push_back(c_.Frame1->Text1(k));
+    std::vector<QWidget*> order;
+    if (c_.Frame1->controlsBuilt()) {
+        order.push_back(c_.Frame1->Command1());
+        for (int k = 0; k < HighScorePanel::kEntries; ++k)
+            order.push_back(c_.Frame1->Text1(k));
+    }
     for (QWidget* control : std::initializer_list<QWidget*>{c_.Command2, c_.Picture1, c_.Command3,
                                                             c_.Command4, c_.menu1, c_.menu2})
         order.push_back(control);

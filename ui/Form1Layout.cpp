@@ -48,27 +48,32 @@ constexpr std::array<QPoint, 17> kIkonicePlaces{{
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, QRect geometry,
                         QColor background) {
-    auto* button = new QPushButton(caption, parent);
-    place(button, name, geometry);
+    // The font comes before the caption: laid out in the window's font first, the caption would
+    // load that font for nothing.
+    auto* button = new QPushButton(parent);
     button->setFont(designedFont(kComicSans, 15, true));
+    button->setText(caption);
+    place(button, name, geometry);
     setColours(button, background, {});
     button->setAutoDefault(true); // a focused button is pressed by Enter as well as by Space
     return button;
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geometry, QColor text) {
-    auto* label = new QLabel(caption, parent);
-    place(label, name, geometry);
+    auto* label = new QLabel(parent);
     label->setFont(designedFont(kComicSans, 13, true));
+    label->setText(caption);
+    place(label, name, geometry);
     setColours(label, kTransparent, text);
     return label;
 }
 
 QGroupBox* makeSettingsFrame(QWidget* parent, const QString& name, const QString& caption, QRect geometry,
                              QComboBox*& list, const QString& listName) {
-    auto* frame = new QGroupBox(caption, parent);
-    place(frame, name, geometry);
+    auto* frame = new QGroupBox(parent);
     frame->setFont(designedFont(kComicSans, 15, true));
+    frame->setTitle(caption);
+    place(frame, name, geometry);
     setColours(frame, kCyan, {});
     list = new QComboBox(frame); // not editable: an entry can only be picked
     place(list, listName, {16, 32, 81, 23});

@@ -3,6 +3,7 @@
 
 #include "highscores/NameBox.h"
 #include "ui/Look.h"
+#include "ui/StartLog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,12 @@ HighScorePanel::HighScorePanel(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::NoFrame);
     setColours(this, kPanelGreen, {});
     setAttribute(Qt::WA_NoMousePropagation);
+    restoreDesign();
+}
 
+void HighScorePanel::buildControls() {
+    if (controlsBuilt())
+        return;
     label1_ = new QLabel(QStringLiteral("TOP OF FIVE"), this);
     place(label1_, QStringLiteral("Label1(0)"), {64, 24, 177, 25});
     setColours(label1_, kPanelGreen, QColor(128, 64, 0));
@@ -53,34 +59,52 @@ HighScorePanel::HighScorePanel(QWidget* parent) : QFrame(parent) {
         setColours(label3_[k], kPanelGreen, {});
     }
 
-    command1_ = new QPushButton(QStringLiteral("OK"), this);
-    place(command1_, QStringLiteral("Command1"), {88, 208, 137, 25});
-    command1_->setAutoDefault(true); // Enter presses it when it has the focus, like Space
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    place(ok, QStringLiteral("Command1"), {88, 208, 137, 25});
+    ok->setAutoDefault(true); // Enter presses it when it has the focus, like Space
+    connect(ok, &QPushButton::clicked, this, &HighScorePanel::okClicked);
 
     // Inside the panel the keyboard goes OK first, then the names top to bottom.
-    QWidget::setTabOrder(command1_, text1_[0]);
+    QWidget::setTabOrder(ok, text1_[0]);
     for (int k = 1; k < kEntries; ++k)
         QWidget::setTabOrder(text1_[k - 1], text1_[k]);
 
-    restoreDesign();
+    command1_ = ok; // from here on the controls count as made
+    for (int k = 0; k < kEntries; ++k)
+        showDesign(k);
+    startStage("high-score panel's controls");
+    emit controlsMade();
 }
 
 void HighScorePanel::restoreDesign() {
     for (int k = 0; k < kEntries; ++k) {
-        text1_[k]->setText(QStringLiteral(" "));
-        text1_[k]->setEnabled(true);
-        setNameColor(k, qRgb(0, 0, 255));
-        setScore(k, QStringLiteral(" 0"));
+        scores_.at(k) = QStringLiteral(" 0");
+        if (controlsBuilt())
+            showDesign(k);
     }
     setVisible(false);
 }
 
+// Entry k's controls as the window loads them; the score label shows what the table holds.
+void HighScorePanel::showDesign(int k) {
+    text1_[k]->setText(QStringLiteral(" "));
+    text1_[k]->setEnabled(true);
+    setNameColor(k, qRgb(0, 0, 255));
+    label3_[k]->setText(scores_[k].left(kShownScoreLength));
+}
+
+void HighScorePanel::setVisible(bool visible) {
+    if (visible)
+        buildControls();
+    QFrame::setVisible(visible);
+}
+
 QString HighScorePanel::name(int k) const {
-    return text1_.at(k)->text();
+    return built().text1_.at(k)->text();
 }
 
 void HighScorePanel::setName(int k, const QString& text) {
-    text1_.at(k)->setText(text); // the box itself keeps it to 20 characters
+    built().text1_.at(k)->setText(text); // the box itself keeps it to 20 characters
 }
 
 QString HighScorePanel::score(int k) const {
@@ -89,15 +113,15 @@ QString HighScorePanel::score(int k) const {
 
 void HighScorePanel::setScore(int k, const QString& text) {
     scores_.at(k) = text;
-    label3_.at(k)->setText(text.left(kShownScoreLength));
+    built().label3_.at(k)->setText(text.left(kShownScoreLength));
 }
 
 void HighScorePanel::setNameEnabled(int k, bool enabled) {
-    text1_.at(k)->setEnabled(enabled);
+    built().text1_.at(k)->setEnabled(enabled);
 }
 
 void HighScorePanel::setNameColor(int k, QRgb colour) {
-    QLineEdit* box = text1_.at(k);
+    QLineEdit* box = built().text1_.at(k);
     setColours(box, kPanelGreen, QColor(colour));
     QPalette palette = box->palette();
     palette.setColor(QPalette::Disabled, QPalette::Text, kFixedNameGrey);
@@ -105,7 +129,7 @@ void HighScorePanel::setNameColor(int k, QRgb colour) {
 }
 
 void HighScorePanel::focusName(int k) {
-    text1_.at(k)->setFocus(Qt::OtherFocusReason);
+    built().text1_.at(k)->setFocus(Qt::OtherFocusReason);
 }
 
 void HighScorePanel::setPanelVisible(bool visible) {

@@ -1,5 +1,10 @@
 // Frame1, the "TOP OF FIVE" panel: five name boxes and five score labels that hold the high-score
 // table while it is shown, and the OK button.
+//
+// The panel's controls are the dearest part of the main window to make (its first text in the
+// window's font is laid out there) and no player sees them before a game is lost: they are made by
+// buildControls(), which the main window calls once it has taken the focus, or by the first use of
+// the panel before that.
 #pragma once
 
 #include "highscores/HighScores.h"
@@ -25,6 +30,12 @@ class HighScorePanel : public QFrame, public highscores::Panel {
 
     explicit HighScorePanel(QWidget* parent = nullptr);
 
+    // Makes the controls if they are not made yet; they start as restoreDesign() leaves them.
+    void buildControls();
+    bool controlsBuilt() const { return command1_ != nullptr; }
+    // Showing the panel makes its controls first.
+    void setVisible(bool visible) override;
+
     // Puts back what the panel holds when its window loads: names " ", scores " 0", all boxes
     // enabled with blue text, the panel hidden.
     void restoreDesign();
@@ -41,10 +52,21 @@ class HighScorePanel : public QFrame, public highscores::Panel {
     // A warning box over the main window; returns when the player closes it.
     void tellSaveFailed(const QString& reason) override;
 
-    QPushButton* Command1() const { return command1_; }
-    QLineEdit* Text1(int k) const { return text1_.at(k); }
+    QPushButton* Command1() { return built().command1_; }
+    QLineEdit* Text1(int k) { return built().text1_.at(k); }
+
+  signals:
+    void okClicked();       // Command1 pressed
+    void controlsMade(); // the controls were made: the window's tab chain takes them in
 
   private:
+    void showDesign(int k);
+    HighScorePanel& built() {
+        buildControls();
+        return *this;
+    }
+    const HighScorePanel& built() const { return const_cast<HighScorePanel*>(this)->built(); }
+
     QLabel* label1_ = nullptr; // Label1(0), the title
     std::array<QLabel*, kEntries> label2_{};
     std::array<QLineEdit*, kEntries> text1_{};

@@ -228,6 +228,29 @@ TEST_F(Form1AtStart, TabVisitsTheControlsInTheDesignedOrder) {
     EXPECT_EQ(visited, expected);
 }
 
+// The panel's controls cost more than anything else on the way to the first window and no player
+// sees them before a lost game: they are made once the window has the focus, and join the tab
+// chain in their designed place then (see TabVisitsTheControlsInTheDesignedOrder).
+TEST(Form1Panel, ControlsAreMadeOnlyOnceTheWindowHasTheFocus) {
+    game::SeededRandom random(3);
+    Form1 form(&random);
+    form.load();
+    HighScorePanel& panel = *form.controls().Frame1;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel.controlsBuilt());
+    EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("Text1(0)")), nullptr);
+
+    form.showOnGameOutput();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.controlsBuilt(); }));
+    auto* name = form.findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral(" "));
+    EXPECT_TRUE(panel.isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), form.controls().Command2) << "making them moves no focus";
+}
+
 struct FontCase {
     const char* control;
     const char* family;

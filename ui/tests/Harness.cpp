@@ -12,6 +12,9 @@ ShownForm1::ShownForm1(std::uint64_t seed, sound::SoundPlayer* player)
     form->showOnGameOutput();
     form->activateWindow();
     (void)QTest::qWaitForWindowExposed(form.get());
+    // As a player finds it: the window has the focus and has made what it makes then.
+    (void)QTest::qWaitForWindowActive(form.get());
+    QCoreApplication::processEvents();
 }
 
 void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {

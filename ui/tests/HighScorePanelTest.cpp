@@ -8,9 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace ui::test {
 namespace {
@@ -59,6 +63,52 @@ TEST(HighScorePanel, ScoreLineFromTheFileIsShownAsTextNotMarkup) {
     EXPECT_EQ(label3(panel, 3)->textFormat(), Qt::PlainText);
     EXPECT_EQ(label3(panel, 3)->text(), line);
     EXPECT_EQ(panel.score(3), line);
+}
+
+// Whatever the table procedures do first to a panel whose controls are not made yet makes them,
+// in their designed state, and then does it.
+TEST(HighScorePanel, FirstUseBeforeTheControlsAreMadeMakesThemAndActs) {
+    struct FirstUse {
+        const char* what;
+        std::function<void(HighScorePanel&)> use;
+        std::function<void(HighScorePanel&)> check;
+    };
+    const std::vector<FirstUse> uses{
+        {"name set", [](HighScorePanel& p) { p.setName(2, QStringLiteral("Ana")); },
+         [](HighScorePanel& p) {
+             EXPECT_EQ(p.Text1(2)->text(), QStringLiteral("Ana"));
+             EXPECT_EQ(p.name(0), QStringLiteral(" "));
+         }},
+        {"score set", [](HighScorePanel& p) { p.setScore(1, QStringLiteral(" 40")); },
+         [](HighScorePanel& p) {
+             EXPECT_EQ(label3(p, 1)->text(), QStringLiteral(" 40"));
+             EXPECT_EQ(label3(p, 0)->text(), QStringLiteral(" 0"));
+         }},
+        {"name disabled", [](HighScorePanel& p) { p.setNameEnabled(4, false); },
+         [](HighScorePanel& p) {
+             EXPECT_FALSE(p.Text1(4)->isEnabled());
+             EXPECT_TRUE(p.Text1(3)->isEnabled());
+         }},
+        {"shown", [](HighScorePanel& p) { p.setPanelVisible(true); },
+         [](HighScorePanel& p) {
+             EXPECT_TRUE(p.isVisible());
+             EXPECT_TRUE(p.Text1(0)->isVisible());
+             EXPECT_TRUE(p.Command1()->isVisible());
+         }},
+    };
+    for (const FirstUse& first : uses) {
+        SCOPED_TRACE(first.what);
+        HighScorePanel panel;
+        EXPECT_EQ(panel.score(3), QStringLiteral(" 0")) << "the table's captions need no controls";
+        ASSERT_FALSE(panel.controlsBuilt());
+        int changes = 0;
+        QObject::connect(&panel, &HighScorePanel::controlsMade, [&changes] { ++changes; });
+        first.use(panel);
+        ASSERT_TRUE(panel.controlsBuilt());
+        first.check(panel);
+        panel.buildControls();
+        EXPECT_EQ(changes, 1) << "the controls are made once";
+    }
 }
 
 } // namespace
