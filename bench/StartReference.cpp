@@ -2,8 +2,7 @@
 // that takes a key (a maximised window with one button, activated), built as Glim is built.
 //     glim_start_reference [--size WxH]
 // With --size the window covers that much of the screen from its top-left corner, as the game's
-// window covers it; without a window manager a maximised window otherwise keeps the size of its
-// button, and a window of 102 x 44 pixels costs less to show than a screen's worth.
+// window covers it: without a window manager a maximised window keeps the size of its button.
 #include <QApplication>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -19,7 +18,8 @@ int main(int argc, char* argv[]) {
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(new QPushButton(QStringLiteral("Continue")));
     const QStringList arguments = QCoreApplication::arguments();
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--size")); at >= 0 && at + 1 < arguments.size()) {
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--size"));
+        at >= 0 && at + 1 < arguments.size()) {
         const auto size = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(arguments[at + 1]);
         if (!size.hasMatch()) {
             std::fprintf(stderr, "glim_start_reference: --size wants WIDTHxHEIGHT\n");

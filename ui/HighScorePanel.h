@@ -56,7 +56,7 @@ class HighScorePanel : public QFrame, public highscores::Panel {
     QLineEdit* Text1(int k) { return built().text1_.at(k); }
 
   signals:
-    void okClicked();       // Command1 pressed
+    void okClicked();    // Command1 pressed
     void controlsMade(); // the controls were made: the window's tab chain takes them in
 
   private:
