@@ -36,8 +36,8 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     connect(c_.Command4, &QPushButton::clicked, this, &Form1::exitClicked);
     connect(c_.Frame1, &HighScorePanel::okClicked, this, &Form1::Command1_Click);
     connect(c_.Frame1, &HighScorePanel::controlsMade, this, &Form1::applyFocusOrder);
-    // The panel's controls are made once a window of the game has the focus and its first picture
-    // is on the screen: no player meets them sooner than a lost game.
+    // The panel's controls are made once a window of the game has the focus, off the way to the
+    // first window: no player meets them sooner than a lost game.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, c_.Frame1, [panel = c_.Frame1](QWindow* window) {
         if (window && !panel->controlsBuilt())
             QTimer::singleShot(0, panel, &HighScorePanel::buildControls);
