@@ -1,17 +1,71 @@
 // Font substitution for the designed Windows faces.
 #include "ui/Fonts.h"
 
-#include <QStringList>
+#include <QFontDatabase>
+#include <QHash>
+#include <utility>
+
+#ifdef GLIM_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace ui {
 
+namespace {
+
+// Designed name -> the face the controls ask for; filled once by installFontSubstitutes().
+QHash<QString, QString>& facesAskedFor() {
+    static QHash<QString, QString> faces;
+    return faces;
+}
+
+// Asked of fontconfig itself: Qt's own hasFamily() reads its whole font database and resolves
+// aliases on the way, which cost more than it saves.
+bool installed(const QString& family) {
+#ifdef GLIM_HAVE_FONTCONFIG
+    const QByteArray name = family.toUtf8();
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    const bool found = fonts && fonts->nfont > 0;
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+#else
+    return QFontDatabase::hasFamily(family);
+#endif
+}
+
+} // namespace
+
+QString faceToAskFor(const QString& designed, const QStringList& standIns,
+                     const std::function<bool(const QString&)>& isInstalled) {
+    if (isInstalled(designed))
+        return designed;
+    for (const QString& standIn : standIns)
+        if (isInstalled(standIn))
+            return standIn;
+    return designed;
+}
+
 void installFontSubstitutes() {
-    QFont::insertSubstitution(kComicSans, "Comic Neue");
-    QFont::insertSubstitutions(kSansSerif, {"DejaVu Sans", "Liberation Sans"});
+    const std::pair<const char*, QStringList> standIns[] = {
+        {kComicSans, {QStringLiteral("Comic Neue")}},
+        {kSansSerif, {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
+    };
+    for (const auto& [designed, faces] : standIns) {
+        const QString name = QString::fromLatin1(designed);
+        QFont::insertSubstitutions(name, faces);
+        facesAskedFor().insert(name, faceToAskFor(name, faces, installed));
+    }
 }
 
 QFont designedFont(const char* family, int pixelSize, bool bold) {
-    QFont font{QString::fromLatin1(family)};
+    const QString designed = QString::fromLatin1(family);
+    QFont font{facesAskedFor().value(designed, designed)};
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

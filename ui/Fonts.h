@@ -2,17 +2,27 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace ui {
 
-// Maps "Comic Sans MS" to Comic Neue and "MS Sans Serif" to DejaVu Sans (or Liberation Sans), so
-// the windows keep asking for the designed names. Call once after the application exists.
+// Maps "Comic Sans MS" to Comic Neue and "MS Sans Serif" to DejaVu Sans (or Liberation Sans), and
+// settles once which face the controls ask for. Call once after the application exists.
 void installFontSubstitutes();
 
 // A font of the designed face at the pixel size the window was laid out with (the layout is in
 // pixels of a 96 dpi screen: 8.25 pt = 11 px, 9.75 pt = 13 px, 11.25 pt = 15 px, 12 pt = 16 px).
 // Pixel sizes keep the texts inside their controls whatever dpi the screen reports.
 QFont designedFont(const char* family, int pixelSize, bool bold);
+
+// The face a control asks for: the designed one where it is installed, else its first installed
+// stand-in, else the designed name again (Qt then finds what it can). Asking for a face that is
+// not installed made Qt search fontconfig's fallback list twice for every font size and script
+// the window uses, which cost a few milliseconds of the start; Qt then settled on the stand-in.
+QString faceToAskFor(const QString& designed, const QStringList& standIns,
+                     const std::function<bool(const QString&)>& isInstalled);
 
 inline constexpr const char* kComicSans = "Comic Sans MS";
 inline constexpr const char* kSansSerif = "MS Sans Serif";

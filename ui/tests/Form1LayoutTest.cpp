@@ -2,6 +2,7 @@
 // colours and visibility, the fonts, the stacking and the keyboard focus.
 #include "Harness.h"
 #include "display/ScreenModule.h"
+#include "ui/Fonts.h"
 #include "ui/HighScorePanel.h"
 #include "ui/PictureHolder.h"
 #include "ui/Playfield.h"
@@ -15,9 +16,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ui::test {
 namespace {
@@ -253,36 +256,83 @@ TEST(Form1Panel, ControlsAreMadeOnlyOnceTheWindowHasTheFocus) {
 
 struct FontCase {
     const char* control;
-    const char* family;
+    const char* askedFor; // on a desktop without the Windows faces, as this test machine is
     int pixelSize;
     bool bold;
-    const char* resolvedFamily;
 };
 
 class Form1Fonts : public Form1AtStart, public ::testing::WithParamInterface<FontCase> {};
 
-TEST_P(Form1Fonts, ControlAsksForItsDesignedFontAndGetsTheFreeStandIn) {
+TEST_P(Form1Fonts, ControlAsksForTheInstalledStandInOfItsDesignedFontAndGetsIt) {
     const FontCase& expected = GetParam();
     auto* control = expected.control == std::string("Form1")
                         ? static_cast<QWidget*>(&form)
                         : form.findChild<QWidget*>(QString::fromLatin1(expected.control));
     ASSERT_NE(control, nullptr);
     const QFont font = control->font();
-    EXPECT_EQ(font.family(), expected.family);
+    EXPECT_EQ(font.family(), expected.askedFor);
     EXPECT_EQ(font.pixelSize(), expected.pixelSize);
     EXPECT_EQ(font.bold(), expected.bold);
-    EXPECT_EQ(QFontInfo(font).family(), expected.resolvedFamily);
+    EXPECT_EQ(QFontInfo(font).family(), expected.askedFor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, Form1Fonts,
-                         ::testing::Values(FontCase{"Form1", "MS Sans Serif", 16, true, "DejaVu Sans"},
-                                           FontCase{"Label2(0)", "MS Sans Serif", 16, true, "DejaVu Sans"},
-                                           FontCase{"Command1", "MS Sans Serif", 16, true, "DejaVu Sans"},
-                                           FontCase{"Command2", "Comic Sans MS", 15, true, "Comic Neue"},
-                                           FontCase{"Frame2", "Comic Sans MS", 15, true, "Comic Neue"},
-                                           FontCase{"menu1", "Comic Sans MS", 11, false, "Comic Neue"},
-                                           FontCase{"Label5", "Comic Sans MS", 13, true, "Comic Neue"},
-                                           FontCase{"Label1(1)", "Comic Sans MS", 13, true, "Comic Neue"}));
+                         ::testing::Values(FontCase{"Form1", "DejaVu Sans", 16, true},
+                                           FontCase{"Label2(0)", "DejaVu Sans", 16, true},
+                                           FontCase{"Command1", "DejaVu Sans", 16, true},
+                                           FontCase{"Command2", "Comic Neue", 15, true},
+                                           FontCase{"Frame2", "Comic Neue", 15, true},
+                                           FontCase{"menu1", "Comic Neue", 11, false},
+                                           FontCase{"Label5", "Comic Neue", 13, true},
+                                           FontCase{"Label1(1)", "Comic Neue", 13, true}));
+
+struct FaceCase {
+    const char* name;
+    const char* designed;
+    QStringList standIns;
+    std::vector<QString> installed;
+    const char* askedFor;
+};
+
+void PrintTo(const FaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FaceAskedFor : public ::testing::TestWithParam<FaceCase> {};
+
+// A family that has the Windows faces installed keeps them; otherwise the first stand-in that is
+// installed is asked for by its own name.
+TEST_P(FaceAskedFor, IsTheDesignedFaceWhereInstalledElseTheFirstInstalledStandIn) {
+    const FaceCase& c = GetParam();
+    const auto isInstalled = [&c](const QString& family) {
+        return std::find(c.installed.begin(), c.installed.end(), family) != c.installed.end();
+    };
+    EXPECT_EQ(faceToAskFor(QString::fromLatin1(c.designed), c.standIns, isInstalled),
+              QString::fromLatin1(c.askedFor));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, FaceAskedFor,
+    ::testing::Values(
+        FaceCase{"ComicSansInstalled",
+                 kComicSans,
+                 {"Comic Neue"},
+                 {"Comic Sans MS", "Comic Neue"},
+                 "Comic Sans MS"},
+        FaceCase{
+            "ComicNeueStandsIn", kComicSans, {"Comic Neue"}, {"Comic Neue", "DejaVu Sans"}, "Comic Neue"},
+        FaceCase{"FirstStandIn",
+                 kSansSerif,
+                 {"DejaVu Sans", "Liberation Sans"},
+                 {"Liberation Sans", "DejaVu Sans"},
+                 "DejaVu Sans"},
+        FaceCase{"SecondStandIn",
+                 kSansSerif,
+                 {"DejaVu Sans", "Liberation Sans"},
+                 {"Liberation Sans"},
+                 "Liberation Sans"},
+        FaceCase{"NothingInstalled", kSansSerif, {"DejaVu Sans", "Liberation Sans"}, {}, "MS Sans Serif"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ui::test
