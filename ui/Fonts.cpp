@@ -3,7 +3,7 @@
 
 #include <QFontDatabase>
 #include <QHash>
-#include <utility>
+#include <array>
 
 #ifdef GLIM_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -13,7 +13,7 @@ namespace ui {
 
 namespace {
 
-// Designed name -> the face the controls ask for; filled once by installFontSubstitutes().
+// Designed name -> the face the controls ask for, settled once per designed face.
 QHash<QString, QString>& facesAskedFor() {
     static QHash<QString, QString> faces;
     return faces;
@@ -39,6 +39,19 @@ bool installed(const QString& family) {
 #endif
 }
 
+struct StandIns {
+    const char* designed;
+    QStringList faces; // best first
+};
+
+const std::array<StandIns, 2>& standInTable() {
+    static const std::array<StandIns, 2> table{{
+        {kComicSans, {QStringLiteral("Comic Neue")}},
+        {kSansSerif, {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
+    }};
+    return table;
+}
+
 } // namespace
 
 QString faceToAskFor(const QString& designed, const QStringList& standIns,
@@ -52,20 +65,22 @@ QString faceToAskFor(const QString& designed, const QStringList& standIns,
 }
 
 void installFontSubstitutes() {
-    const std::pair<const char*, QStringList> standIns[] = {
-        {kComicSans, {QStringLiteral("Comic Neue")}},
-        {kSansSerif, {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
-    };
-    for (const auto& [designed, faces] : standIns) {
-        const QString name = QString::fromLatin1(designed);
-        QFont::insertSubstitutions(name, faces);
-        facesAskedFor().insert(name, faceToAskFor(name, faces, installed));
-    }
+    for (const StandIns& s : standInTable())
+        QFont::insertSubstitutions(QString::fromLatin1(s.designed), s.faces);
 }
 
 QFont designedFont(const char* family, int pixelSize, bool bold) {
     const QString designed = QString::fromLatin1(family);
-    QFont font{facesAskedFor().value(designed, designed)};
+    auto face = facesAskedFor().constFind(designed);
+    // Settled at the first font of each face, when the font configuration is read anyway.
+    if (face == facesAskedFor().cend()) {
+        QStringList faces;
+        for (const StandIns& s : standInTable())
+            if (designed == QLatin1String(s.designed))
+                faces = s.faces;
+        face = facesAskedFor().insert(designed, faceToAskFor(designed, faces, installed));
+    }
+    QFont font{*face};
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

@@ -8,13 +8,13 @@
 
 namespace ui {
 
-// Maps "Comic Sans MS" to Comic Neue and "MS Sans Serif" to DejaVu Sans (or Liberation Sans), and
-// settles once which face the controls ask for. Call once after the application exists.
+// Maps "Comic Sans MS" to Comic Neue and "MS Sans Serif" to DejaVu Sans (or Liberation Sans), for
+// anything that asks for the designed names. Call once after the application exists.
 void installFontSubstitutes();
 
-// A font of the designed face at the pixel size the window was laid out with (the layout is in
-// pixels of a 96 dpi screen: 8.25 pt = 11 px, 9.75 pt = 13 px, 11.25 pt = 15 px, 12 pt = 16 px).
-// Pixel sizes keep the texts inside their controls whatever dpi the screen reports.
+// A font of the designed face (see faceToAskFor) at the pixel size the window was laid out with (the layout
+// is in pixels of a 96 dpi screen: 8.25 pt = 11 px, 9.75 pt = 13 px, 11.25 pt = 15 px, 12 pt = 16 px). Pixel
+// sizes keep the texts inside their controls whatever dpi the screen reports.
 QFont designedFont(const char* family, int pixelSize, bool bold);
 
 // The face a control asks for: the designed one where it is installed, else its first installed
