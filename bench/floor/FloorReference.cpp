@@ -26,6 +26,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
 
 namespace {
@@ -109,6 +110,11 @@ class FloorWindow : public game::WindowOps {
             XCreateWindow(display_, RootWindow(display_, screen), 7, 7, kWidth, kHeight, 0, CopyFromParent,
                           InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
         XStoreName(display_, window_, "Glim floor");
+        // Qt gives Glim's windows the arrow pointer, which lies over the screen wherever it rests,
+        // while a fresh server's bare root shows none. A server that draws the pointer itself
+        // (Xvfb, Xorg's dummy driver) tracks every drawing while one shows, so the floor shows
+        // the same arrow over the whole screen.
+        XDefineCursor(display_, RootWindow(display_, screen), XCreateFontCursor(display_, XC_left_ptr));
         gc_ = XCreateGC(display_, window_, 0, nullptr);
         for (int y = 0; y < kHeight; ++y)
             std::memcpy(row(y), &sky_.pixels[static_cast<std::size_t>(y) * sky_.width], kWidth * 4);
