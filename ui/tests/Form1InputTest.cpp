@@ -169,9 +169,11 @@ TEST_P(ContinueKey, FocusedContinueIsPressedAndTheKeyCatchesNothingBeforeIt) {
     EXPECT_FALSE(form.controls().Command2->isVisible());
     EXPECT_TRUE(form.isTimer1Enabled());
     // Continue hid itself with the focus and gave it to the playfield: nothing moves it on later.
+    // The level is stopped first: on a slow machine the armed tick falls due within the events
+    // processed here, and a level played to its loss puts the focus in the high-score table.
+    form.game().state.Running = false; // the armed tick returns at once
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), form.controls().Picture1);
-    form.game().state.Running = false; // the armed tick returns at once
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ContinueKey, ::testing::Values(Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter));
