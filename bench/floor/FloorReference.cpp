@@ -112,8 +112,8 @@ class FloorWindow : public game::WindowOps {
         XStoreName(display_, window_, "Glim floor");
         // Qt gives Glim's windows the arrow pointer, which lies over the screen wherever it rests,
         // while a fresh server's bare root shows none. A server that draws the pointer itself
-        // (Xvfb, Xorg's dummy driver) tracks every drawing while one shows, so the floor shows
-        // the same arrow over the whole screen.
+        // (Xvfb) tracks every drawing while one shows, so the floor shows the same arrow over the
+        // whole screen.
         XDefineCursor(display_, RootWindow(display_, screen), XCreateFontCursor(display_, XC_left_ptr));
         gc_ = XCreateGC(display_, window_, 0, nullptr);
         for (int y = 0; y < kHeight; ++y)
