@@ -2,8 +2,8 @@
 #include "ui/Fonts.h"
 
 #include <QFontDatabase>
-#include <QHash>
 #include <array>
+#include <cstring>
 
 #ifdef GLIM_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -12,12 +12,6 @@
 namespace ui {
 
 namespace {
-
-// Designed name -> the face the controls ask for, settled once per designed face.
-QHash<QString, QString>& facesAskedFor() {
-    static QHash<QString, QString> faces;
-    return faces;
-}
 
 // Asked of fontconfig itself: Qt's own hasFamily() reads its whole font database and resolves
 // aliases on the way, which cost more than it saves.
@@ -39,17 +33,18 @@ bool installed(const QString& family) {
 #endif
 }
 
-struct StandIns {
-    const char* designed;
-    QStringList faces; // best first
+struct DesignedFace {
+    const char* name;
+    QStringList standIns; // best first
+    QString askedFor;     // settled at the face's first font, when the font configuration is read anyway
 };
 
-const std::array<StandIns, 2>& standInTable() {
-    static const std::array<StandIns, 2> table{{
-        {kComicSans, {QStringLiteral("Comic Neue")}},
-        {kSansSerif, {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
+std::array<DesignedFace, 2>& designedFaces() {
+    static std::array<DesignedFace, 2> faces{{
+        {kComicSans, {QStringLiteral("Comic Neue")}, {}},
+        {kSansSerif, {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}, {}},
     }};
-    return table;
+    return faces;
 }
 
 } // namespace
@@ -65,22 +60,20 @@ QString faceToAskFor(const QString& designed, const QStringList& standIns,
 }
 
 void installFontSubstitutes() {
-    for (const StandIns& s : standInTable())
-        QFont::insertSubstitutions(QString::fromLatin1(s.designed), s.faces);
+    for (const DesignedFace& face : designedFaces())
+        QFont::insertSubstitutions(QString::fromLatin1(face.name), face.standIns);
 }
 
 QFont designedFont(const char* family, int pixelSize, bool bold) {
-    const QString designed = QString::fromLatin1(family);
-    auto face = facesAskedFor().constFind(designed);
-    // Settled at the first font of each face, when the font configuration is read anyway.
-    if (face == facesAskedFor().cend()) {
-        QStringList faces;
-        for (const StandIns& s : standInTable())
-            if (designed == QLatin1String(s.designed))
-                faces = s.faces;
-        face = facesAskedFor().insert(designed, faceToAskFor(designed, faces, installed));
+    QString asked = QString::fromLatin1(family);
+    for (DesignedFace& face : designedFaces()) {
+        if (std::strcmp(face.name, family) != 0)
+            continue;
+        if (face.askedFor.isEmpty())
+            face.askedFor = faceToAskFor(asked, face.standIns, installed);
+        asked = face.askedFor;
     }
-    QFont font{*face};
+    QFont font{asked};
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
