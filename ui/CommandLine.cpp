@@ -52,11 +52,11 @@ QString programName(const QStringList& arguments) {
     return name.isEmpty() ? QStringLiteral("glim") : name;
 }
 
-// Qt writes the usage line with a stand-in for the program's name while there is no application
-// object, which is always the case here.
+// Qt's usage line names the program by the application object's argv[0], or by a stand-in while
+// there is none, which is always the case here: the line is written with the program's own name.
 QString helpOf(const QCommandLineParser& parser, const QStringList& arguments) {
     QString text = parser.helpText();
-    text.replace(QStringLiteral("<executable_name>"), programName(arguments));
+    text.replace(0, text.indexOf(QLatin1Char('\n')), tr("Usage: %1 [options]").arg(programName(arguments)));
     return text;
 }
 
