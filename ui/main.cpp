@@ -50,6 +50,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "glim: %s\n", problem->c_str());
         return 1;
     }
+    ui::startStage("display checked");
     ui::FontConfigLoad fontConfig; // read while the application connects to the display
     ui::watchPlatformStart(displayCheck.target());
     QApplication app(argc, argv);
