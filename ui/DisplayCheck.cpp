@@ -1,12 +1,16 @@
-// Checks $DISPLAY and friends before the application object is made.
+// Checks the display Qt is about to open before the application object is made.
 #include "ui/DisplayCheck.h"
 
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
+#include <memory>
+#include <mutex>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace ui {
 namespace {
@@ -16,83 +20,130 @@ std::string envOrEmpty(const char* name) {
     return value ? value : "";
 }
 
-// Connects to a Unix socket path (an abstract name starts with '@'): the connected socket, or -1.
+// Connects to a Unix socket path: the connected socket, or -1.
 int connectTo(const std::string& path) {
     sockaddr_un address{};
-    if (path.size() + 1 > sizeof(address.sun_path))
+    if (path.empty() || path.size() + 1 > sizeof(address.sun_path))
         return -1;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.data(), path.size());
-    socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
-    if (path.front() == '@')
-        address.sun_path[0] = '\0';
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
         ::close(fd);
         return -1;
     }
     return fd;
 }
 
-// The display number of a local X display name (":0", ":1.0", "unix:2"), or "" for a remote one.
-std::string localDisplayNumber(std::string_view name) {
-    std::string_view rest;
-    if (name.starts_with(':'))
-        rest = name.substr(1);
-    else if (name.starts_with("unix:"))
-        rest = name.substr(5);
-    else
-        return "";
-    std::string number;
-    for (char c : rest) {
-        if (c < '0' || c > '9')
-            break;
-        number += c;
+// One connection attempt on a thread of its own, so that a server that never answers keeps only
+// that thread waiting. Whoever comes last of the two (the attempt or the caller giving up) closes
+// the connection if the caller did not take it.
+struct X11Attempt {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool abandoned = false;
+    xcb_connection_t* connection = nullptr;
+};
+
+// The connection to `display`, or nothing when it did not finish its set-up in time. The result
+// may carry an error (xcb_connection_has_error).
+xcb_connection_t* connectWithin(const std::string& display, std::chrono::milliseconds timeout) {
+    auto attempt = std::make_shared<X11Attempt>();
+    std::thread([attempt, display] {
+        int screen = 0; // asked for, so that xcb checks the display's screen number too
+        xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
+        const std::lock_guard lock(attempt->mutex);
+        if (attempt->abandoned) {
+            xcb_disconnect(connection);
+            return;
+        }
+        attempt->connection = connection;
+        attempt->done = true;
+        attempt->finished.notify_one();
+    }).detach();
+    std::unique_lock lock(attempt->mutex);
+    if (!attempt->finished.wait_for(lock, timeout, [&] { return attempt->done; })) {
+        attempt->abandoned = true;
+        return nullptr;
     }
-    return number;
+    return attempt->connection;
 }
 
-// Sets `probe` to the connection that found the server.
-std::optional<std::string> x11Problem(const std::string& display, int& probe) {
-    if (display.empty())
-        return "no display to open (DISPLAY is not set); start Glim from a desktop session";
-    const std::string number = localDisplayNumber(display);
-    if (number.empty())
-        return std::nullopt; // a remote display: let Qt try it
-    const std::string socket = "/tmp/.X11-unix/X" + number;
-    probe = connectTo(socket);
-    if (probe < 0)
-        probe = connectTo("@" + socket);
-    if (probe >= 0)
-        return std::nullopt;
-    return "cannot reach the X display " + display + " (no server answers on " + socket + ")";
-}
-
-std::optional<std::string> displayProblem(const DisplayEnvironment& env, int& probe) {
-    const std::string& platform = env.platform;
-    if (platform.empty()) {
-        // Qt's own choice: Wayland when a compositor is named, else X.
-        if (!env.waylandDisplay.empty())
-            return std::nullopt;
-        return x11Problem(env.display, probe);
+std::string reasonOf(int error) {
+    switch (error) {
+    case XCB_CONN_CLOSED_PARSE_ERR:
+        return "that is not a display name (one looks like :0 or host:0)";
+    case XCB_CONN_CLOSED_INVALID_SCREEN:
+        return "the server has no such screen";
+    default:
+        return "no X server answers there, or it refuses the game";
     }
-    if (platform.starts_with("xcb"))
-        return x11Problem(env.display, probe);
-    if (platform.starts_with("wayland") && env.waylandDisplay.empty())
-        return "no Wayland display to open (WAYLAND_DISPLAY is not set)";
-    return std::nullopt;
 }
 
 } // namespace
 
-DisplayEnvironment DisplayEnvironment::current() {
-    return {envOrEmpty("QT_QPA_PLATFORM"), envOrEmpty("DISPLAY"), envOrEmpty("WAYLAND_DISPLAY")};
+DisplayEnvironment DisplayEnvironment::current(const std::string& platformArgument) {
+    return {platformArgument.empty() ? envOrEmpty("QT_QPA_PLATFORM") : platformArgument,
+            envOrEmpty("DISPLAY"), envOrEmpty("WAYLAND_DISPLAY"), envOrEmpty("XDG_RUNTIME_DIR")};
 }
 
-DisplayCheck::DisplayCheck(const DisplayEnvironment& env) {
-    problem_ = displayProblem(env, probe_);
+DisplayCheck::DisplayCheck(const DisplayEnvironment& env, std::chrono::milliseconds answerTimeout) {
+    const std::string& platform = env.platform;
+    if (platform.empty()) {
+        // Qt's own choice: Wayland first when a compositor is named, else (or when it cannot be
+        // reached) X.
+        if (!env.waylandDisplay.empty() && !waylandProblem(env))
+            return;
+        problem_ = x11Problem(env.display, answerTimeout);
+    } else if (platform.starts_with("xcb")) {
+        problem_ = x11Problem(env.display, answerTimeout);
+    } else if (platform.starts_with("wayland")) {
+        problem_ = waylandProblem(env);
+    } else {
+        target_ = "the \"" + platform + "\" platform";
+    }
+}
+
+std::optional<std::string> DisplayCheck::x11Problem(const std::string& display,
+                                                    std::chrono::milliseconds answerTimeout) {
+    target_ = "the X display " + display;
+    if (display.empty())
+        return "no display to open (DISPLAY is not set); start Glim from a desktop session";
+    xcb_connection_t* connection = connectWithin(display, answerTimeout);
+    if (!connection)
+        return "the X display " + display + " does not answer (no reply within " +
+               std::to_string(answerTimeout.count()) + " ms)";
+    if (const int error = xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return "cannot open the X display " + display + ": " + reasonOf(error);
+    }
+    x11Probe_ = connection;
+    return std::nullopt;
+}
+
+std::optional<std::string> DisplayCheck::waylandProblem(const DisplayEnvironment& env) {
+    target_ = "the Wayland display " + env.waylandDisplay;
+    if (env.waylandDisplay.empty())
+        return "no Wayland display to open (WAYLAND_DISPLAY is not set)";
+    // As the Wayland client library finds it: an absolute name is the socket's path, any other
+    // lies in the runtime folder.
+    std::string socket = env.waylandDisplay;
+    if (!socket.starts_with('/')) {
+        if (env.runtimeDir.empty())
+            return "cannot reach the Wayland display " + env.waylandDisplay + ": XDG_RUNTIME_DIR is not set";
+        socket = env.runtimeDir + "/" + socket;
+    }
+    const int fd = connectTo(socket);
+    if (fd < 0)
+        return "cannot reach the Wayland display " + env.waylandDisplay + ": no compositor listens on " +
+               socket;
+    if (waylandProbe_ >= 0)
+        ::close(waylandProbe_);
+    waylandProbe_ = fd;
+    return std::nullopt;
 }
 
 DisplayCheck::~DisplayCheck() {
@@ -100,9 +151,12 @@ DisplayCheck::~DisplayCheck() {
 }
 
 void DisplayCheck::release() {
-    if (probe_ >= 0)
-        ::close(probe_);
-    probe_ = -1;
+    if (x11Probe_)
+        xcb_disconnect(x11Probe_);
+    x11Probe_ = nullptr;
+    if (waylandProbe_ >= 0)
+        ::close(waylandProbe_);
+    waylandProbe_ = -1;
 }
 
 } // namespace ui

@@ -1,12 +1,14 @@
 // Glim's entry point: the application object, the fonts, and the launcher window, which does the
 // rest in its handlers.
 #include "display/ScreenModule.h"
+#include "ui/CommandLine.h"
 #include "ui/DisplayCheck.h"
 #include "ui/FontConfigLoad.h"
 #include "ui/Fonts.h"
 #include "ui/Form2.h"
 #include "ui/Look.h"
 #include "ui/OneGame.h"
+#include "ui/PlatformStart.h"
 #include "ui/StartLog.h"
 #include "ui/X11Time.h"
 
@@ -26,17 +28,33 @@ ui::OneGame claimDesktop(const std::string& platform) {
     return ui::OneGame::claim(*folder, *desktop);
 }
 
+// Qt's -display names the display the windows go to; it becomes $DISPLAY for the rest of the
+// process and the programs it starts, so that the one-game guard, the mode switch and the guardian
+// act on the screen the game is seen on.
+void settleDisplay(const ui::GameOptions& options) {
+    if (!options.display.isEmpty())
+        ::setenv("DISPLAY", options.display.toLocal8Bit().constData(), 1);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     ui::startClock();
-    ui::DisplayCheck displayCheck(ui::DisplayEnvironment::current());
+    const ui::CommandLine commandLine = ui::readCommandLine(ui::argumentsOf(argc, argv));
+    if (commandLine.answer)
+        return ui::give(*commandLine.answer); // help, the version or a mistake: nothing is opened
+    settleDisplay(commandLine.options);       // before anything reads $DISPLAY or starts a thread
+    ui::DisplayCheck displayCheck(
+        ui::DisplayEnvironment::current(commandLine.options.platform.toStdString()));
     if (const auto& problem = displayCheck.problem()) {
         std::fprintf(stderr, "glim: %s\n", problem->c_str());
         return 1;
     }
+    ui::startStage("display checked");
     ui::FontConfigLoad fontConfig; // read while the application connects to the display
+    ui::watchPlatformStart(displayCheck.target());
     QApplication app(argc, argv);
+    ui::platformStarted();
     displayCheck.release(); // the application's own connection now keeps the server up
     ui::startStage("application");
     // One game per desktop, settled before the main window records and switches the screen's
@@ -56,8 +74,7 @@ int main(int argc, char* argv[]) {
     ui::useGameStyle();
     ui::startStage("fonts and style");
     // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger.
-    const bool modeSwitch = !QCoreApplication::arguments().contains(QStringLiteral("--no-mode-switch"));
-    display::usePlatform(QGuiApplication::platformName().toStdString(), modeSwitch);
+    display::usePlatform(QGuiApplication::platformName().toStdString(), commandLine.options.modeSwitch);
     ui::startStage("platform");
 
     ui::Form2 launcher;

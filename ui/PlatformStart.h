@@ -1,0 +1,19 @@
+// Qt's messages while the application object opens its platform. Qt ends a start it cannot make
+// (no platform plugin could start, the display refused it) with a fatal message and an abort,
+// which leaves a core dump in the current folder; the game ends it with one line of its own
+// instead. Every other message of that moment is held and written once the platform is up.
+#pragma once
+
+#include <string>
+
+namespace ui {
+
+// From here until platformStarted(): a fatal message from Qt writes "glim: cannot open a window
+// on <target>: ..." and ends the process with exit code 1, at once and without a core dump.
+void watchPlatformStart(const std::string& target);
+
+// The platform is up: the held messages go out as Qt would have written them, and Qt's own
+// handling of messages is back.
+void platformStarted();
+
+} // namespace ui

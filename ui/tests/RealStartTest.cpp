@@ -1,0 +1,416 @@
+// The real glim binary's start, on Xorg's dummy driver where a switch of the mode shows: what the
+// command line answers without touching any screen, the one line a display it cannot reach gets,
+// and the display every part acts on when Qt's -display names another than $DISPLAY.
+#include "display/tests/TopLevelWindows.h"
+#include "display/tests/XorgServer.h"
+#include "display/tests/XrandrQuery.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using display::testing::XorgServer;
+using Clock = std::chrono::steady_clock;
+
+// Bounds on waiting for the game and the tools: generous, the machine is shared and the sanitizer
+// build is slow.
+inline constexpr int kAnswerTimeoutMs = 30000;
+// A start that cannot open its display ends within this, the hung server's case included.
+inline constexpr auto kGivesUpWithin = 5s;
+
+// What a run of the binary left.
+struct Ended {
+    bool finished = false;
+    bool exitedNormally = false;
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+    std::chrono::milliseconds took{};
+};
+
+// The environment of a run: the test's own without any display, plus `extra`.
+QProcessEnvironment gameEnvironment(const QStringList& extra) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    for (const QString& setting : extra)
+        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    return env;
+}
+
+// Starts the binary in `folder` with core dumps allowed as far as the system lets them, so that
+// an abort would leave its core file there.
+void startGame(QProcess& game, const QStringList& arguments, const QStringList& environment,
+               const QString& folder) {
+    game.setProcessEnvironment(gameEnvironment(environment));
+    game.setWorkingDirectory(folder);
+    game.setChildProcessModifier([] {
+        rlimit core{};
+        if (::getrlimit(RLIMIT_CORE, &core) == 0) {
+            core.rlim_cur = core.rlim_max;
+            ::setrlimit(RLIMIT_CORE, &core);
+        }
+    });
+    game.start(QStringLiteral(GLIM_BINARY), arguments);
+}
+
+Ended runToEnd(const QStringList& arguments, const QStringList& environment, const QString& folder,
+               int limitMs = kAnswerTimeoutMs) {
+    QProcess game;
+    QElapsedTimer timer;
+    timer.start();
+    startGame(game, arguments, environment, folder);
+    Ended run;
+    run.finished = game.waitForFinished(limitMs);
+    run.took = std::chrono::milliseconds(timer.elapsed());
+    if (!run.finished) {
+        game.kill();
+        game.waitForFinished();
+    }
+    run.exitedNormally = game.exitStatus() == QProcess::NormalExit;
+    run.exitCode = game.exitCode();
+    run.out = game.readAllStandardOutput();
+    run.err = game.readAllStandardError();
+    return run;
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+bool runTool(const QString& program, const QStringList& arguments, const std::string& display) {
+    QProcess tool;
+    tool.setProcessEnvironment(
+        gameEnvironment({QStringLiteral("DISPLAY=") + QString::fromStdString(display)}));
+    tool.start(program, arguments);
+    return tool.waitForFinished(kAnswerTimeoutMs) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
+bool clickAt(const std::string& display, int x, int y) {
+    return runTool(QStringLiteral("xdotool"),
+                   {"mousemove", QString::number(x), QString::number(y), "click", "1"}, display);
+}
+
+// Polls until `done` holds or the limit passes.
+template <typename Done>
+bool waitFor(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(kAnswerTimeoutMs)) {
+    const auto deadline = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// An Xorg with the dummy driver at 1024 x 768 for each test, and a runtime folder of its own for
+// the one-game lock.
+class RealStart : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (access("/usr/bin/xdotool", X_OK) != 0)
+            GTEST_SKIP() << "xdotool is needed (scripts/deps --test installs it)";
+        server_.emplace(XorgServer::start(display::testing::dummyConfig()));
+        if (!server_->isRunning())
+            GTEST_SKIP() << server_->failure();
+        ASSERT_TRUE(display::testing::shows(screen(), 1024, 768)) << display::testing::describe(screen());
+        ASSERT_TRUE(runtime_.isValid() && folder_.isValid());
+        ASSERT_TRUE(
+            QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    std::string display() const { return server_->displayName(); }
+    std::optional<display::testing::XrandrState> screen() const {
+        return display::testing::queryXrandr(display());
+    }
+    QStringList onTheServer(const std::string& display) const {
+        return {QStringLiteral("DISPLAY=") + QString::fromStdString(display),
+                QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("XDG_RUNTIME_DIR=") + runtime_.path()};
+    }
+
+    // Waits for the game's main window at the screen's corner with the keyboard focus.
+    bool mainWindowShown(const std::string& display, QProcess& game) {
+        display::testing::TopLevelWindows windows(display);
+        return windows.isOpen() && waitFor([&] {
+                   if (game.state() != QProcess::Running)
+                       return true;
+                   const auto window = windows.mappedAt("Glim", 0, 0);
+                   return window && windows.hasFocus(*window);
+               }) &&
+               game.state() == QProcess::Running;
+    }
+
+    std::optional<XorgServer> server_;
+    QTemporaryDir runtime_;
+    QTemporaryDir folder_; // the game's working directory
+};
+
+// Arguments that end the program before it starts: the answer on its stream and exit code, in a
+// desktop session and without any display at all, and nothing opened on the way.
+struct AnswerCase {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    bool onStandardError;
+    const char* answerStart;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const AnswerCase kAnswerCases[] = {
+    {"LongHelp", {"--help"}, 0, false, "Usage: glim [options]\n"},
+    {"ShortHelp", {"-h"}, 0, false, "Usage: glim [options]\n"},
+    {"Version", {"--version"}, 0, false, "Glim 7.11\n"},
+    {"UnknownOption", {"--mute-all"}, 2, true, "glim: Unknown option 'mute-all'.\nUsage: glim [options]\n"},
+    {"StrayArgument",
+     {"Glim.nrz"},
+     2,
+     true,
+     "glim: Unexpected argument 'Glim.nrz'.\nUsage: glim [options]\n"},
+    {"QtOptionMissingItsValue",
+     {"--no-mode-switch", "-platform"},
+     2,
+     true,
+     "glim: Missing value after '-platform'."},
+};
+
+class CommandLineAnswer : public RealStart, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(CommandLineAnswer, answersOnItsStreamWithItsExitCodeAndOpensNothing) {
+    const AnswerCase& c = GetParam();
+    for (const bool inASession : {true, false}) {
+        SCOPED_TRACE(inASession ? "in a desktop session" : "without any display");
+        const Ended run =
+            runToEnd(c.arguments, inASession ? onTheServer(display()) : QStringList{}, folder_.path());
+        ASSERT_TRUE(run.finished) << "the answer never came";
+        EXPECT_TRUE(run.exitedNormally);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        const QByteArray& answer = c.onStandardError ? run.err : run.out;
+        EXPECT_TRUE(answer.startsWith(c.answerStart)) << answer.toStdString();
+        EXPECT_TRUE((c.onStandardError ? run.out : run.err).isEmpty())
+            << "the other stream: " << (c.onStandardError ? run.out : run.err).toStdString();
+    }
+    EXPECT_TRUE(display::testing::shows(screen(), 1024, 768)) << display::testing::describe(screen());
+    EXPECT_TRUE(display::testing::guardiansOf(display()).empty()) << "a guardian was started";
+    EXPECT_TRUE(entriesOf(runtime_.path()).isEmpty())
+        << "the one-game lock was taken: " << entriesOf(runtime_.path()).join(' ').toStdString();
+    EXPECT_TRUE(entriesOf(folder_.path()).isEmpty())
+        << "written in the working folder: " << entriesOf(folder_.path()).join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CommandLineAnswer, ::testing::ValuesIn(kAnswerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Arguments the game starts with: the game's own option and Qt's, each doing what it says, and the
+// game ending with Exit as always.
+struct PlayCase {
+    const char* name;
+    QStringList arguments; // "@" stands for the server's display name
+    bool switches;
+};
+
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const PlayCase kPlayCases[] = {
+    {"NoModeSwitch", {"--no-mode-switch"}, false},
+    {"QtsOwnOptions", {"-platform", "xcb", "-display", "@", "-style", "fusion", "-nograb"}, true},
+    {"QtsOptionsWithTheGames", {"--display=@", "--no-mode-switch", "-style=fusion"}, false},
+};
+
+class CommandLinePlay : public RealStart, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(CommandLinePlay, theGameStartsSwitchingAsAskedAndExitEndsIt) {
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings(QStringLiteral("@"), QString::fromStdString(display()));
+    QProcess game;
+    startGame(game, arguments, onTheServer(display()), folder_.path());
+    ASSERT_TRUE(game.waitForStarted(kAnswerTimeoutMs));
+    ASSERT_TRUE(mainWindowShown(display(), game)) << game.readAllStandardError().toStdString();
+
+    const int width = GetParam().switches ? 640 : 1024;
+    const int height = GetParam().switches ? 480 : 768;
+    EXPECT_TRUE(waitFor([&] { return display::testing::shows(screen(), width, height); }))
+        << display::testing::describe(screen());
+    EXPECT_EQ(display::testing::guardiansOf(display()).size(), GetParam().switches ? 1u : 0u);
+
+    // Exit, at (568, 156) of the scene, which an unswitched screen shows in its middle.
+    const int left = (width - 640) / 2, top = (height - 480) / 2;
+    ASSERT_TRUE(clickAt(display(), left + 568, top + 156));
+    ASSERT_TRUE(game.waitForFinished(kAnswerTimeoutMs)) << "Exit did not end the game";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0) << game.readAllStandardError().toStdString();
+    EXPECT_TRUE(display::testing::shows(screen(), 1024, 768)) << display::testing::describe(screen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Plays, CommandLinePlay, ::testing::ValuesIn(kPlayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A local X socket that takes connections and never answers them: a hung server.
+class SilentServer {
+  public:
+    SilentServer() {
+        for (int number = 7000 + getpid() % 500; number < 7600 && display_.empty(); ++number) {
+            const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+            if (access(name.c_str(), F_OK) == 0)
+                continue;
+            fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path + 1, name.data(), name.size()); // abstract: no file left
+            const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+            if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(fd_, 8) == 0) {
+                display_ = ":" + std::to_string(number);
+            } else {
+                ::close(fd_);
+                fd_ = -1;
+            }
+        }
+    }
+    ~SilentServer() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    const std::string& display() const { return display_; }
+
+  private:
+    int fd_ = -1;
+    std::string display_;
+};
+
+// Displays and platforms that cannot open: Qt would abort with a core dump or, for the hung server,
+// wait for good. Each ends soon with exit code 1 and one line that names what could not open.
+struct UnreachableCase {
+    const char* name;
+    QStringList environment; // "@" stands for the silent server's display name
+    QStringList arguments;
+    const char* named; // what the line names
+};
+
+void PrintTo(const UnreachableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const UnreachableCase kUnreachableCases[] = {
+    {"NotADisplayName", {"DISPLAY=garbage"}, {}, "garbage"},
+    {"UnknownHost", {"DISPLAY=nosuchhost.invalid:0"}, {}, "nosuchhost.invalid:0"},
+    {"NoServerOnThePort", {"DISPLAY=127.0.0.1:999"}, {}, "127.0.0.1:999"},
+    {"AskedForXOnAnUnknownHost",
+     {"DISPLAY=nosuchhost.invalid:0", "QT_QPA_PLATFORM=xcb"},
+     {},
+     "nosuchhost.invalid:0"},
+    {"QtsDisplayArgument", {"DISPLAY=:0"}, {"-display", "garbage"}, "garbage"},
+    {"MissingWaylandDisplay",
+     {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=wayland-glim-none", "XDG_RUNTIME_DIR=/tmp"},
+     {},
+     "wayland-glim-none"},
+    {"UnknownPlatform", {"QT_QPA_PLATFORM=nosuchplatform", "DISPLAY=garbage"}, {}, "nosuchplatform"},
+    {"UnknownPlatformArgument", {"DISPLAY=garbage"}, {"-platform", "nosuchplatform"}, "nosuchplatform"},
+    {"ServerThatNeverAnswers", {"DISPLAY=@"}, {}, "@"},
+};
+
+class UnreachableDisplay : public ::testing::TestWithParam<UnreachableCase> {};
+
+TEST_P(UnreachableDisplay, endsWithinSecondsWithOneLineNamingItExitCodeOneAndNothingWritten) {
+    const UnreachableCase& c = GetParam();
+    SilentServer silent;
+    ASSERT_FALSE(silent.display().empty()) << "no free display number for the silent server";
+    const QString silentName = QString::fromStdString(silent.display());
+    QStringList environment = c.environment;
+    environment.replaceInStrings(QStringLiteral("@"), silentName);
+    QTemporaryDir folder; // the working folder, where a core dump would land
+    ASSERT_TRUE(folder.isValid());
+
+    const Ended run = runToEnd(c.arguments, environment, folder.path());
+    ASSERT_TRUE(run.finished) << "still waiting after " << kAnswerTimeoutMs << " ms";
+    EXPECT_LT(run.took, kGivesUpWithin) << run.err.toStdString();
+    EXPECT_TRUE(run.exitedNormally) << "ended by a signal";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith("glim: ")) << run.err.toStdString();
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith('\n')) << run.err.toStdString();
+    const QString named = QString::fromLatin1(c.named).replace(QStringLiteral("@"), silentName);
+    EXPECT_TRUE(QString::fromLocal8Bit(run.err).contains(named)) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(entriesOf(folder.path()).isEmpty())
+        << "a core dump or a table was left: " << entriesOf(folder.path()).join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, UnreachableDisplay, ::testing::ValuesIn(kUnreachableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Qt's -display :B with DISPLAY=:A: the windows go to B, and so do the mode switch, the guardian
+// and the one-game guard; A is left as it was.
+class TwoServers : public RealStart {
+  protected:
+    void SetUp() override {
+        RealStart::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        other_.emplace(XorgServer::start(display::testing::dummyConfig()));
+        if (!other_->isRunning())
+            GTEST_SKIP() << other_->failure();
+    }
+    std::optional<XorgServer> other_;
+};
+
+TEST_F(TwoServers, theDisplayArgumentIsTheScreenTheGameSwitchesGuardsAndShowsOn) {
+    const std::string a = other_->displayName(); // $DISPLAY
+    const std::string b = display();             // -display
+    QProcess game;
+    startGame(game, {"-display", QString::fromStdString(b)}, onTheServer(a), folder_.path());
+    ASSERT_TRUE(game.waitForStarted(kAnswerTimeoutMs));
+    ASSERT_TRUE(mainWindowShown(b, game)) << "no main window on " << b << "; the game said:\n"
+                                          << game.readAllStandardError().toStdString();
+    EXPECT_TRUE(waitFor([&] { return display::testing::shows(screen(), 640, 480); }))
+        << display::testing::describe(screen());
+    EXPECT_EQ(display::testing::guardiansOf(b).size(), 1u) << "the guardian holds B's mode";
+
+    // A start on B finds the first game and ends; the guard is B's.
+    const Ended second = runToEnd({}, onTheServer(b), folder_.path());
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_EQ(game.state(), QProcess::Running);
+
+    // A shows no window of the game's and kept its mode; no guardian holds it.
+    const auto onA = display::testing::queryXrandr(a);
+    EXPECT_TRUE(display::testing::shows(onA, 1024, 768)) << display::testing::describe(onA);
+    EXPECT_EQ(onA ? onA->modeName : "", "1024x768");
+    EXPECT_TRUE(display::testing::guardiansOf(a).empty());
+    display::testing::TopLevelWindows windowsOnA(a);
+    ASSERT_TRUE(windowsOnA.isOpen());
+    EXPECT_FALSE(windowsOnA.mappedAt("Glim", 0, 0)) << "a window of the game's went to A";
+
+    ASSERT_TRUE(clickAt(b, 568, 156)); // Exit
+    ASSERT_TRUE(game.waitForFinished(kAnswerTimeoutMs)) << "Exit did not end the game";
+    EXPECT_EQ(game.exitCode(), 0) << game.readAllStandardError().toStdString();
+    EXPECT_TRUE(display::testing::shows(screen(), 1024, 768)) << display::testing::describe(screen());
+    EXPECT_TRUE(display::testing::shows(display::testing::queryXrandr(a), 1024, 768));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
