@@ -1,5 +1,6 @@
-// The real glim binary on an X server of its own (Xvfb), seen through the server's screen and driven
-// with xdotool the way a player drives it: clicks, typed names, a level left to run until it is lost.
+// The real glim binary on an X server of its own (Xvfb, or Xorg with the dummy driver), seen through
+// the server's screen and driven with xdotool the way a player drives it: clicks, typed names, a
+// level left to run until it is lost.
 #pragma once
 
 #include <QByteArray>
