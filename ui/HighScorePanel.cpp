@@ -63,6 +63,10 @@ void HighScorePanel::buildControls() {
     place(ok, QStringLiteral("Command1"), {88, 208, 137, 25});
     ok->setAutoDefault(true); // Enter presses it when it has the focus, like Space
     connect(ok, &QPushButton::clicked, this, &HighScorePanel::okClicked);
+    // Enter in a name box (either Enter key) presses OK, so that a player on the keyboard alone
+    // saves the name as typed; the panel's other keys stay as they are.
+    for (QLineEdit* box : text1_)
+        connect(box, &QLineEdit::returnPressed, ok, &QPushButton::click);
 
     // Inside the panel the keyboard goes OK first, then the names top to bottom.
     QWidget::setTabOrder(ok, text1_[0]);

@@ -109,11 +109,17 @@ void Playfield::beginWriting() {
         surface_->waitForPut();
 }
 
-// A whole number of device pixels per playfield pixel, or the Qt path.
-void Playfield::attachSurface() {
+// What is drawn stays with the playfield: the shared image goes with the surface's window.
+void Playfield::detachSurface() {
     finishDrawing();
     if (drawsIntoSurface())
-        image_ = image_.copy(); // the old shared image goes with the old window
+        image_ = image_.copy();
+    surface_->detach();
+}
+
+// A whole number of device pixels per playfield pixel, or the Qt path.
+void Playfield::attachSurface() {
+    detachSurface();
     const qreal ratio = devicePixelRatioF();
     const int scale = qRound(ratio);
     if (scale < 1 || !qFuzzyCompare(ratio, static_cast<qreal>(scale)) ||
@@ -153,9 +159,16 @@ bool Playfield::event(QEvent* event) {
             QTimer::singleShot(0, this, &Playfield::makeChildrenNative);
         break;
     case QEvent::WinIdChange:
-        // Qt made the playfield a new X window: the surface's window went with the old one.
-        if (surface_ && surface_->isAttached())
-            attachSurface();
+        // The surface's window went with the playfield's old X window. A new one takes a new
+        // surface window at once; none means the main window was closed on its own and Qt is
+        // taking its windows down: asking for an id now would make an orphan the screen never
+        // shows, so the surface waits for the next show.
+        if (surface_ && surface_->isAttached()) {
+            if (internalWinId())
+                attachSurface();
+            else
+                detachSurface();
+        }
         break;
     default:
         break;

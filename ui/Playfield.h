@@ -61,6 +61,7 @@ class Playfield : public QWidget {
     void finishDrawing() const;
     void refreshSoon();
     void attachSurface();
+    void detachSurface();
     bool drawsIntoSurface() const;
     void beginWriting();
     void makeChildrenNative();

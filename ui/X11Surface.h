@@ -34,6 +34,9 @@ class X11Surface : public QObject {
     // high-score panel are windows of their own on top). An earlier window is dropped first.
     // False when the window or its shared image cannot be made.
     bool attach(unsigned long parent, QSize size, int scale);
+    // Drops the window and its shared image (sharedImage() is no longer valid); the surface stays
+    // open for the next attach.
+    void detach();
     bool isAttached() const { return window_ != 0; }
     QSize size() const { return size_; } // in playfield pixels
     int scale() const { return scale_; }
@@ -58,7 +61,6 @@ class X11Surface : public QObject {
 
   private:
     X11Surface(_XDisplay* display, int completionEvent);
-    void detach();
     void readEvents(); // whatever the connection holds, without blocking
     void handleEvents();
     void waitForCompletion();

@@ -15,6 +15,7 @@ X11Surface::~X11Surface() = default;
 bool X11Surface::attach(unsigned long, QSize, int) {
     return false;
 }
+void X11Surface::detach() {}
 QImage X11Surface::sharedImage() {
     return {};
 }

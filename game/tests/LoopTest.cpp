@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <tuple>
 
 namespace game::testing {
 namespace {
@@ -112,32 +116,118 @@ TEST(FrameLoop, LettersModeDrawsTheSecondHalfOfThePictures) {
     }
 }
 
+enum class Family { Item, HazardA, HazardB };
+
+const char* familyName(Family f) {
+    switch (f) {
+    case Family::Item:
+        return "Item";
+    case Family::HazardA:
+        return "HazardA";
+    case Family::HazardB:
+        return "HazardB";
+    }
+    return "?";
+}
+
+// One family's fields, as the frame loop reads and moves them.
+struct FamilyFields {
+    std::array<std::int16_t, kSlots>& x;
+    std::array<double, kSlots>& y;
+    std::array<double, kSlots>& speed;
+};
+
+FamilyFields fieldsOf(GameState& s, Family f) {
+    switch (f) {
+    case Family::Item:
+        return {s.ItemX, s.ItemY, s.ItemSpeed};
+    case Family::HazardA:
+        return {s.HazardAX, s.HazardAY, s.HazardASpeed};
+    case Family::HazardB:
+        break;
+    }
+    return {s.HazardBX, s.HazardBY, s.HazardBSpeed};
+}
+
+// The picture a slot of the family is drawn with in digits mode.
+int pictureOf(const GameState& s, Family f, int i) {
+    switch (f) {
+    case Family::Item:
+        return s.ItemValue[i] + 3;
+    case Family::HazardA:
+        return 1;
+    case Family::HazardB:
+        break;
+    }
+    return 2;
+}
+
+const Family kFamilies[] = {Family::Item, Family::HazardA, Family::HazardB};
+
 struct RespawnCase {
     double height;
     bool respawns;
 };
 
-class RespawnLimit : public ::testing::TestWithParam<RespawnCase> {};
+class RespawnLimit : public ::testing::TestWithParam<std::tuple<Family, RespawnCase>> {};
 
 TEST_P(RespawnLimit, OnlyHeightsAbove352Respawn) {
+    const auto [family, c] = GetParam();
     Armed g(11);
     g.parkAllAway();
-    g.s.HazardAX[1] = 0;                 // away from the ship's column
-    g.s.HazardAY[1] = GetParam().height; // the stored height, which the respawn test reads
-    g.s.HazardASpeed[1] = 1;
+    const FamilyFields f = fieldsOf(g.s, family);
+    f.x[1] = 0;        // away from the ship's column
+    f.y[1] = c.height; // the stored height, which the respawn test reads
+    f.speed[1] = 1;
     g.playFrames(1);
-    if (GetParam().respawns) {
-        EXPECT_EQ(g.s.HazardAY[1], g.s.HazardASpeed[1]);
+    if (c.respawns) {
+        EXPECT_EQ(f.y[1], f.speed[1]);
     } else {
-        EXPECT_EQ(g.window.count("ikonice 1 0," + std::to_string(static_cast<int>(GetParam().height))), 1);
-        EXPECT_EQ(g.s.HazardAY[1], GetParam().height + 1);
+        EXPECT_EQ(g.window.count("ikonice " + std::to_string(pictureOf(g.s, family, 1)) + " 0," +
+                                 std::to_string(static_cast<int>(c.height))),
+                  1);
+        EXPECT_EQ(f.y[1], c.height + 1);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, RespawnLimit,
-                         ::testing::Values(RespawnCase{351, false}, RespawnCase{352, false},
-                                           RespawnCase{352.5, true}, RespawnCase{353, true},
-                                           RespawnCase{384, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Heights, RespawnLimit,
+    ::testing::Combine(::testing::ValuesIn(kFamilies),
+                       ::testing::Values(RespawnCase{351, false}, RespawnCase{352, false},
+                                         RespawnCase{352.5, true}, RespawnCase{353, true},
+                                         RespawnCase{384, true})),
+    [](const auto& info) {
+        const double h = std::get<1>(info.param).height;
+        return std::string(familyName(std::get<0>(info.param))) + "At" + std::to_string(static_cast<int>(h)) +
+               (h != static_cast<int>(h) ? "_5" : "");
+    });
+
+class RespawnColumns : public ::testing::TestWithParam<Family> {};
+
+// Every family respawns into each of the 15 columns, the left-most (x = 0) and the right-most
+// (x = 448) included: floor(r * 15) * 32 for r in [0, 1).
+TEST_P(RespawnColumns, ReachEveryColumnFromTheFirstToTheLast) {
+    Armed g(13);
+    const FamilyFields f = fieldsOf(g.s, GetParam());
+    std::set<int> columns;
+    g.play([&](int frame) {
+        for (int i = 1; i <= g.s.ObjectCount; ++i)
+            columns.insert(f.x[i]);
+        // Everything respawns at the top again in the next frame: nothing comes near the ship.
+        for (Family other : kFamilies)
+            for (int i = 1; i <= g.s.ObjectCount; ++i)
+                fieldsOf(g.s, other).y[i] = kParked;
+        if (frame == 200)
+            g.s.Running = false;
+    });
+    std::set<int> all;
+    for (int x = 0; x <= kRightmostX; x += kCell)
+        all.insert(x);
+    EXPECT_EQ(columns, all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, RespawnColumns, ::testing::ValuesIn(kFamilies),
+                         [](const auto& info) { return std::string(familyName(info.param)); });
 
 TEST(FrameLoop, ItemCaughtInTheFramesOwnPassRespawnsInThatFrame) {
     Armed g(13, 0);

@@ -167,6 +167,40 @@ TEST_F(Form1Play, KeyboardAloneSavesWithOkAndStartsTheNextGameWithEnter) {
     clickOn(c.Command3);
 }
 
+// Regression: Enter in the name box did nothing; only Shift+Tab to OK and Enter there saved.
+// Either Enter key in the box presses OK, and the next Enter starts a level from Continue.
+struct EnterKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class Form1PlayEnter : public Form1Play, public ::testing::WithParamInterface<EnterKey> {};
+
+TEST_P(Form1PlayEnter, EnterInTheNameBoxPressesOk) {
+    Pilot pilot(form, Pilot::Aim::Crash);
+    playLevel(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(QApplication::focusWidget(), c.Frame1->Text1(0));
+    typeText(form, "Lea");
+    pressKey(form, GetParam().key, GetParam().modifiers);
+    const QByteArray expected = "Lea\r\n " + QByteArray::number(static_cast<qlonglong>(state.Score)) +
+                                "\r\n" + QByteArray(" \r\n 0\r\n").repeated(4);
+    EXPECT_EQ(scratch.file("Glim.nrz"), expected);
+    ASSERT_FALSE(c.Frame1->isVisible());
+    EXPECT_TRUE(c.Command2->isVisible());
+    EXPECT_FALSE(state.Running) << "a new game waits for Continue";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == c.Command2; }, 5000));
+    pressKey(form, Qt::Key_Return);
+    EXPECT_TRUE(state.Running);
+    clickOn(c.Command3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Form1PlayEnter,
+                         ::testing::Values(EnterKey{"Return", Qt::Key_Return, Qt::NoModifier},
+                                           EnterKey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
+                         [](const ::testing::TestParamInfo<EnterKey>& info) { return info.param.name; });
+
 TEST_F(Form1Play, NewGameWhileTheTableWaitsForANameLeavesTheFileAlone) {
     Pilot pilot(form, Pilot::Aim::Crash);
     playLevel(form);

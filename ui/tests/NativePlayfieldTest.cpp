@@ -3,6 +3,7 @@
 // playfield's image says, whatever happened while they could not be seen.
 #include "ui/PictureHolder.h"
 #include "ui/Playfield.h"
+#include "ui/tests/Exposure.h"
 
 #include <QPushButton>
 #include <QScreen>
@@ -37,7 +38,7 @@ class NativePlayfield : public ::testing::Test {
         field.setGeometry(7, 7, 487, 372);
         field.setBackground(sky());
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(waitUntilExposed(window));
         ASSERT_TRUE(field.presentsNatively())
             << "no native window on " << qPrintable(QGuiApplication::platformName());
     }
@@ -83,7 +84,7 @@ TEST_F(NativePlayfield, WhatAnotherWindowUncoversShowsTheLatestFrame) {
     cover.setPalette(QPalette(QColor(255, 0, 255)));
     cover.setGeometry(QRect(field.mapToGlobal(QPoint(40, 30)), QSize(300, 200)));
     cover.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    ASSERT_TRUE(waitUntilExposed(cover));
     QCoreApplication::processEvents();
     ASSERT_EQ(onScreen().pixel(100, 100), qRgb(255, 0, 255)) << "the cover is not over the playfield";
     for (int frame = 1; frame < 4; ++frame)
@@ -92,17 +93,29 @@ TEST_F(NativePlayfield, WhatAnotherWindowUncoversShowsTheLatestFrame) {
     EXPECT_TRUE(screenComesToMatch());
 }
 
-// The main window is hidden when it is closed and shown again by the launcher.
-TEST_F(NativePlayfield, HiddenAndShownAgainShowsWhatWasDrawnMeanwhile) {
-    for (QWidget* hidden : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&field)}) {
+// The main window closed on its own goes (Qt takes its X windows down with it) and is shown again
+// by the launcher; a hidden window or playfield keeps its X window.
+TEST_F(NativePlayfield, HiddenOrClosedAndShownAgainShowsWhatWasDrawnMeanwhile) {
+    const struct {
+        const char* name;
+        QWidget* widget;
+        bool closed;
+    } cases[] = {{"window hidden", &window, false},
+                 {"playfield hidden", &field, false},
+                 {"window closed", &window, true}};
+    for (const auto& c : cases) {
         drawFrame(0);
-        hidden->hide();
+        if (c.closed)
+            c.widget->close();
+        else
+            c.widget->hide();
         QCoreApplication::processEvents();
         drawFrame(1);
         field.drawPicture(picture, 224, 320); // no refresh follows, as with the ship between levels
-        hidden->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        EXPECT_TRUE(screenComesToMatch()) << (hidden == &window ? "window" : "playfield") << " hidden";
+        c.widget->show();
+        ASSERT_TRUE(waitUntilExposed(window)) << c.name;
+        EXPECT_TRUE(field.presentsNatively()) << c.name;
+        EXPECT_TRUE(screenComesToMatch()) << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 // platform and again on a real X server, where the playfield shows itself through its own window.
 #include "ui/Playfield.h"
 #include "ui/PictureHolder.h"
+#include "ui/tests/Exposure.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -56,7 +57,7 @@ class PlayfieldImage : public ::testing::Test {
     // Shows the playfield, on the path the game would take on this platform.
     void showField() {
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(waitUntilExposed(window));
         const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb") &&
                          qEnvironmentVariable("GLIM_PLAYFIELD") != QLatin1String("qt");
         ASSERT_EQ(field.presentsNatively(), x11);
@@ -179,16 +180,19 @@ TEST_F(PlayfieldImage, DrawingWithoutRefreshShowsAtTheNextTurnOfTheEventLoop) {
     }
 }
 
-// Qt's path; the native one puts without painting, and ScreenMatchesTheImageAfterEveryRefresh
-// shows that it puts at once.
+// On Qt's path the refresh repaints the widget at once; on the native one it puts the image on the
+// playfield's own window at once, which Qt does not paint.
 TEST_F(PlayfieldImage, RefreshPaintsAtOnceWithoutWaitingForTheEventLoop) {
     showField();
-    if (field.presentsNatively())
-        GTEST_SKIP() << "the native window is not painted by Qt";
     const int before = field.paints;
     field.drawPicture(QImage(32, 32, QImage::Format_ARGB32_Premultiplied), 5, 5);
     field.refresh();
-    EXPECT_EQ(field.paints, before + 1);
+    if (field.presentsNatively()) {
+        EXPECT_EQ(field.paints, before);
+        EXPECT_EQ(onScreen(), field.image());
+    } else {
+        EXPECT_EQ(field.paints, before + 1);
+    }
 }
 
 } // namespace

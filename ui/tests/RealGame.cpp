@@ -1,6 +1,7 @@
 // Starting Xvfb and the real game, looking at the screen through Xlib and playing through xdotool.
 #include "ui/tests/RealGame.h"
 
+#include "display/tests/XorgServer.h"
 #include "ui/tests/WindowFrame.h"
 
 #include <QCoreApplication>
@@ -106,17 +107,30 @@ bool WindowManager::start(const QProcessEnvironment& env, _XDisplay* x) {
     return false;
 }
 
+RealGame::RealGame() = default;
+RealGame::~RealGame() = default;
+
 void RealGame::SetUp() {
-    if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-        QStandardPaths::findExecutable("xdotool").isEmpty())
-        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is needed";
     ASSERT_TRUE(folder_.isValid());
-    ASSERT_TRUE(server_.start());
+    if (serverKind_ == Server::XorgDummy) {
+        xorg_ = std::make_unique<display::testing::XorgServer>(
+            display::testing::XorgServer::start(display::testing::dummyConfig()));
+        if (!xorg_->isRunning())
+            GTEST_SKIP() << xorg_->failure();
+        displayName_ = QString::fromStdString(xorg_->displayName());
+    } else {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+            GTEST_SKIP() << "Xvfb is needed";
+        ASSERT_TRUE(server_.start());
+        displayName_ = server_.display();
+    }
     env_ = QProcessEnvironment::systemEnvironment();
-    env_.insert("DISPLAY", server_.display());
+    env_.insert("DISPLAY", displayName_);
     env_.remove("QT_QPA_PLATFORM"); // the real X platform, as a player's desktop has it
     env_.remove("WAYLAND_DISPLAY");
-    x_ = XOpenDisplay(server_.display().toLatin1().constData());
+    x_ = XOpenDisplay(displayName_.toLatin1().constData());
     ASSERT_NE(x_, nullptr);
     // Where players are: under a window manager, which places, stacks and focuses the windows.
     if (QStandardPaths::findExecutable("openbox").isEmpty())
@@ -333,17 +347,23 @@ void RealGame::click(QPoint at) {
 }
 
 QImage RealGame::screen() const {
-    const int screenNo = DefaultScreen(x_);
-    const int width = DisplayWidth(x_, screenNo);
-    const int height = DisplayHeight(x_, screenNo);
-    XImage* grab = XGetImage(x_, RootWindow(x_, screenNo), 0, 0, width, height, AllPlanes, ZPixmap);
+    // Asked every time: on Xorg the game's mode switch changes the root window's size, which the
+    // connection's own figures from its start do not follow.
+    const Window root = DefaultRootWindow(x_);
+    Window ignoredRoot = 0;
+    int ignoredX = 0, ignoredY = 0;
+    unsigned width = 0, height = 0, ignoredBorder = 0, ignoredDepth = 0;
+    if (!XGetGeometry(x_, root, &ignoredRoot, &ignoredX, &ignoredY, &width, &height, &ignoredBorder,
+                      &ignoredDepth))
+        return {};
+    XImage* grab = XGetImage(x_, root, 0, 0, width, height, AllPlanes, ZPixmap);
     if (!grab)
         return {};
     // The server was started at depth 24: TrueColor with 8 bits each for red, green and blue.
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < image.width(); ++x) {
             const unsigned long pixel = XGetPixel(grab, x, y);
             line[x] = qRgb(int((pixel & grab->red_mask) >> 16), int((pixel & grab->green_mask) >> 8),
                            int(pixel & grab->blue_mask));

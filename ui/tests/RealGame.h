@@ -1,5 +1,6 @@
-// The real glim binary on an X server of its own (Xvfb), seen through the server's screen and driven
-// with xdotool the way a player drives it: clicks, typed names, a level left to run until it is lost.
+// The real glim binary on an X server of its own (Xvfb, or Xorg with the dummy driver), seen through
+// the server's screen and driven with xdotool the way a player drives it: clicks, typed names, a
+// level left to run until it is lost.
 #pragma once
 
 #include <QByteArray>
@@ -12,10 +13,15 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 struct _XDisplay; // Xlib's Display, kept out of the tests that include this
+
+namespace display::testing {
+class XorgServer;
+}
 
 namespace ui::test {
 
@@ -52,8 +58,17 @@ inline constexpr QPoint kNewGameCentre{568, 124};  // Command3 at (512, 112), 11
 QRgb medianColour(const QImage& shot, QRect area); // each channel's median over the area
 double contrastRatio(QRgb a, QRgb b);              // WCAG 2: (lighter + 0.05) / (darker + 0.05)
 
+// The servers a real game runs on: Xvfb of 640 x 480, whose mode never changes, and Xorg's dummy
+// driver with a 1024 x 768 desktop, which the game switches to 640 x 480 as on a monitor.
+enum class Server { Xvfb, XorgDummy };
+
 class RealGame : public ::testing::Test {
   protected:
+    RealGame();
+    ~RealGame() override;
+    // Called before SetUp: the server the test runs on (Xvfb unless told).
+    void runOn(Server server) { serverKind_ = server; }
+
     void SetUp() override;
     void TearDown() override;
 
@@ -114,7 +129,10 @@ class RealGame : public ::testing::Test {
     void drainLog();
     QString windowOfSize(int width, int height);
 
+    Server serverKind_ = Server::Xvfb;
     XServer server_;
+    std::unique_ptr<display::testing::XorgServer> xorg_;
+    QString displayName_;
     QProcessEnvironment env_;
     _XDisplay* x_ = nullptr; // the test's own connection, for looking at the screen
     WindowManager windowManager_;
