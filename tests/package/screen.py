@@ -40,10 +40,11 @@ def start_problems(pixels):
     if not (b > 215 and b - r > 45 and 170 < g < b and r > 90):
         problems.append("the playfield's top left is (%d, %d, %d), not the sky" % (r, g, b))
     for caption, box in CAPTIONS.items():
-        dark = int((part(pixels, box).sum(axis=1) < 300).sum())
-        # A caption's letters are a few dozen dark pixels on a light ground.
-        if dark < 20:
-            problems.append("no caption where %s stands (%d dark pixels)" % (caption, dark))
+        brightness = part(pixels, box).sum(axis=1)
+        dark, light = int((brightness < 300).sum()), int((brightness > 450).sum())
+        # A caption's letters are a few dozen dark pixels on a ground of mostly light ones.
+        if dark < 20 or light < brightness.size // 2:
+            problems.append("no caption where %s stands (%d dark, %d light pixels)" % (caption, dark, light))
     return problems
 
 
