@@ -44,13 +44,6 @@ grep -q "$(dpkg-deb --field "$GLIM_DEB" Version)" <<<"$version" ||
 # The game on this machine's Xvfb: its socket bound into the root, a private runtime folder of
 # its own, sound to SDL's dummy output, started from /root as a menu launch starts from home.
 socket=/tmp/.X11-unix/X$number
-mkdir -p "$root/tmp/.X11-unix"
-touch "$root$socket"
-mount --bind "$socket" "$root$socket"
-mkdir -m 700 -p "$root/run/glim-player"
-in_root env DISPLAY=:$number XDG_RUNTIME_DIR=/run/glim-player SDL_AUDIODRIVER=dummy \
-    sh -c 'cd /root && exec /usr/games/glim' >"$kept/game.log" 2>&1 &
-launch=$!
 # The processes whose program is the root's PATH (seen from here, the root's path comes first).
 running() {
     for exe in /proc/[0-9]*/exe; do
@@ -60,10 +53,17 @@ running() {
 }
 stop_game() {
     for pid in $(running /usr/games/glim); do kill "$pid" 2>/dev/null || true; done
-    wait "$launch" 2>/dev/null || true
+    [ -z "${launch:-}" ] || wait "$launch" 2>/dev/null || true
     umount "$root$socket" 2>/dev/null || true
 }
 trap stop_game EXIT
+mkdir -p "$root/tmp/.X11-unix"
+touch "$root$socket"
+mount --bind "$socket" "$root$socket"
+mkdir -m 700 -p "$root/run/glim-player"
+in_root env DISPLAY=:$number XDG_RUNTIME_DIR=/run/glim-player SDL_AUDIODRIVER=dummy \
+    sh -c 'cd /root && exec /usr/games/glim' >"$kept/game.log" 2>&1 &
+launch=$!
 
 if ! timeout 30 xdotool search --sync --onlyvisible --name '^Glim$' >/dev/null; then
     fail "no window captioned Glim appeared within 30 s"
