@@ -146,13 +146,15 @@ TEST_F(FileLayerTest, ProgramDyingMidSaveLeavesTheOldFileWholeAndTheNextSaveClea
         },
         ::testing::ExitedWithCode(kDiedExitCode), "");
     EXPECT_EQ(fileBytes(), kOldTable);
-    EXPECT_EQ(entries(), (QStringList{kFileName, kFileName + QStringLiteral(".tmp")}))
-        << "the dead save's leftover";
+    const QStringList left = entries();
+    ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
+    EXPECT_EQ(left[0], kFileName);
+    EXPECT_TRUE(isSaveTemporary(left[1])) << "the dead save's leftover: " << left[1].toStdString();
 
     FileLayer files;
     EXPECT_EQ(saveTable(files, kNewTable), FileStatus::Ok);
     EXPECT_EQ(fileBytes(), tableBytes(kNewTable));
-    EXPECT_EQ(entries(), QStringList{kFileName}) << "the next save takes the leftover's place";
+    EXPECT_EQ(entries(), QStringList{kFileName}) << "the next save clears the leftover away";
 }
 
 // Where the directory takes no new file the table is written in place: over the old bytes, then
