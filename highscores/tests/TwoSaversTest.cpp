@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,7 +27,8 @@ inline constexpr auto kChildLimit = 20s; // a save and a loaded machine; a hang 
 const QByteArray kTable("Ann\r\n 500\r\nBob\r\n 400\r\nCid\r\n 300\r\nDan\r\n 200\r\nEve\r\n 100\r\n");
 
 // A game that loses with Score, waits for the start signal while its panel is shown, then names
-// the entry and presses OK. Reports the number of failures it was told, then the panel's table.
+// the entry and presses OK. Reports the number of failures it was told, OK's time in microseconds
+// and a blank, then the panel's table.
 QByteArray loseThenOkAtTheSignal(std::int64_t Score, const QString& name, const StartSignal& start,
                                  int ready) {
     FakePanel panel;
@@ -35,8 +38,12 @@ QByteArray loseThenOkAtTheSignal(std::int64_t Score, const QString& name, const 
         ::_exit(5);
     start.await();
     panel.type(name);
+    const auto pressed = std::chrono::steady_clock::now();
     Command1_Click(panel, FileNo, [] {});
-    return QByteArray(1, char('0' + panel.failuresTold.size())) + tableBytes(panel.lines());
+    const auto took =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - pressed);
+    return QByteArray(1, char('0' + panel.failuresTold.size())) + QByteArray::number(qint64(took.count())) +
+           ' ' + tableBytes(panel.lines());
 }
 
 // Reads the file over and over until the stop signal; reports "reads empty torn" as text.
@@ -76,6 +83,7 @@ class TwoSavers : public TempDirTest, public ::testing::WithParamInterface<Race>
 TEST_P(TwoSavers, KeepEveryRankingEntryAndTellNoFalseFailure) {
     const Race& race = GetParam();
     long reads = 0, empty = 0, torn = 0;
+    std::vector<long> okTimes; // microseconds, both games of every round
     for (int round = 0; round < kRounds; ++round) {
         plant(kTable);
         StartSignal stop;
@@ -103,7 +111,10 @@ TEST_P(TwoSavers, KeepEveryRankingEntryAndTellNoFalseFailure) {
             << "round " << round << ": an entry was lost: " << file->toStdString();
         EXPECT_EQ(oneSaw->at(0), '0') << "round " << round << ": the first game was told of a failure";
         EXPECT_EQ(twoSaw->at(0), '0') << "round " << round << ": the second game was told of a failure";
-        EXPECT_TRUE(oneSaw->mid(1) == *file || twoSaw->mid(1) == *file)
+        const auto table = [](const QByteArray& saw) { return saw.mid(saw.indexOf(' ') + 1); };
+        for (const QByteArray* saw : {&*oneSaw, &*twoSaw})
+            okTimes.push_back(saw->mid(1, saw->indexOf(' ') - 1).toLong());
+        EXPECT_TRUE(table(*oneSaw) == *file || table(*twoSaw) == *file)
             << "round " << round << ": the last saver's panel holds the table as saved";
         EXPECT_EQ(entries(), QStringList{kFileName}) << "round " << round;
         const QList<QByteArray> counts = readerSaw->split(' ');
@@ -112,7 +123,10 @@ TEST_P(TwoSavers, KeepEveryRankingEntryAndTellNoFalseFailure) {
         empty += counts[1].toLong();
         torn += counts[2].toLong();
     }
-    std::printf("%s: %d rounds, %ld reads, %ld empty, %ld torn\n", race.label, kRounds, reads, empty, torn);
+    std::sort(okTimes.begin(), okTimes.end());
+    std::printf("%s: %d rounds, %ld reads, %ld empty, %ld torn; OK took %ld us (median), %ld us (most)\n",
+                race.label, kRounds, reads, empty, torn, okTimes.empty() ? 0 : okTimes[okTimes.size() / 2],
+                okTimes.empty() ? 0 : okTimes.back());
     EXPECT_GT(reads, 0) << "the reader read nothing";
     EXPECT_EQ(empty, 0);
     EXPECT_EQ(torn, 0);
