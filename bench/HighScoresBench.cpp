@@ -20,6 +20,9 @@ class BenchPanel : public highscores::Panel {
     void setNameColor(int, QRgb) override {}
     void focusName(int) override {}
     void setPanelVisible(bool) override {}
+    void setNewEntry(std::optional<highscores::NewEntry>) override {}
+    std::optional<highscores::NewEntry> newEntry() const override { return std::nullopt; }
+    void setUnreadableShown(bool) override {}
     void tellSaveFailed(const QString&) override {}
 
   private:

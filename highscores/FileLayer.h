@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace highscores {
 
@@ -19,6 +20,9 @@ enum class FileStatus {
     NotFound, // opening for reading: the file does not exist
     Failed,   // any other failure, a number that is not open included
     PastEnd,  // reading: no line left
+    // Opening for reading: a regular file is there and cannot be read (no right to read it, or a
+    // failing disk). Such a table is never written over.
+    Unreadable,
 };
 
 class FileLayer {
@@ -46,14 +50,20 @@ class FileLayer {
     // use until close(). Only a regular file is read: a FIFO, a device or a directory is Failed
     // without blocking and without being read. On failure the number stays free.
     FileStatus openForReading(std::int16_t number, const QString& path);
-    // Writes go to the fixed temporary file "<name>.tmp" beside the target, which replaces it at
-    // close() once it is on the disk; a failed or interrupted save leaves the old file whole, and a
-    // leftover of a killed save is replaced by the next one. A link to a regular file is followed,
-    // so the table it points to is what gets saved. Where no temporary file can be made (a directory
-    // that takes no new file) the target is written in place: the new bytes over the old ones, then
-    // cut to their length, so a save killed half-way leaves the old table or the new one followed
-    // by a tail of the old, which reading ignores after the tenth line.
+    // Takes the table's lock (bounded, see TableLock.h), then checks what is to be replaced: a
+    // regular file that cannot be read is refused, and so is a link another user could have planted
+    // (see SavePlace.h). Writes go to a temporary file of this save's own beside the target, which
+    // replaces it at close() once it is on the disk: the file is never seen empty or half written,
+    // and a failed or interrupted save leaves the old file whole. Leftovers of this user's killed
+    // saves are cleared under the lock. Where no temporary file can be made (a directory that takes
+    // no new file) the target is written in place, still under the lock: the new bytes over the old
+    // ones, then cut to their length, so a save killed half-way leaves the old table or the new one
+    // followed by a tail of the old, which reading ignores after the tenth line.
     FileStatus openForWriting(std::int16_t number, const QString& path);
+    // For a file open for writing: the bytes of the regular file it is about to replace (their first
+    // kReadMaxBytes), read under the lock, so a save can take in what another game saved since.
+    // Nothing when there is no such file.
+    std::optional<QByteArray> replacedBytes(std::int16_t number) const;
 
     // The next line into buffer. When none is left, or the number is not open for reading, the
     // buffer keeps its value.
@@ -71,6 +81,7 @@ class FileLayer {
     struct OpenFile;
 
     FileStatus fail(const QString& path, int error);
+    FileStatus failBecause(const QString& path, const QString& why);
 
     WriteFunction write_;
     QString lastError_;

@@ -20,6 +20,39 @@ std::optional<int> rankFor(const Panel& panel, std::int64_t Score) {
     return std::nullopt;
 }
 
+// Entry `rank` becomes the new one: the lower entries move down and the former fifth is dropped.
+void enterAt(Panel& panel, int rank, const QString& name, const QString& score) {
+    for (int j = kEntries; j > rank; --j) {
+        panel.setName(j - 1, panel.name(j - 2));
+        panel.setScore(j - 1, panel.score(j - 2));
+    }
+    panel.setName(rank - 1, name);
+    panel.setScore(rank - 1, score);
+}
+
+// Two games may have the panel open over the same file: at OK the panel takes the file as it is now,
+// and the entry being named goes in again at its rank among those (it may have moved, or no longer
+// rank at all).
+void takeFileAsItIsNow(Panel& panel, const TableLines& now) {
+    const std::optional<NewEntry> entry = panel.newEntry();
+    QString name;
+    QString score;
+    if (entry) {
+        name = panel.name(entry->k);
+        score = panel.score(entry->k);
+    }
+    for (int k = 0; k < kEntries; ++k) {
+        panel.setName(k, now[2 * k]);
+        panel.setScore(k, now[2 * k + 1]);
+    }
+    if (!entry)
+        return;
+    const std::optional<int> rank = rankFor(panel, entry->Score);
+    if (rank)
+        enterAt(panel, *rank, name, score);
+    panel.setNewEntry(rank ? std::optional(NewEntry{*rank - 1, entry->Score}) : std::nullopt);
+}
+
 } // namespace
 
 QString scoreText(std::int64_t Score) {
@@ -40,8 +73,10 @@ void Command1_Click(Panel& panel, std::int16_t& FileNo, const std::function<void
 
 void ShowHighScores(Panel& panel, std::int64_t Score, std::int16_t& FileNo, FileLayer& files) {
     const QString fileName = kFileName;
+    panel.setNewEntry(std::nullopt);
     FileNo = files.nextFreeNumber();
     const FileStatus opened = files.openForReading(FileNo, fileName);
+    panel.setUnreadableShown(opened == FileStatus::Unreadable);
     if (opened == FileStatus::NotFound) {
         files.close(FileNo); // nothing is open under it; harmless, and keeps the numbers tidy
         SaveHighScores(panel, FileNo, files);
@@ -64,13 +99,9 @@ void ShowHighScores(Panel& panel, std::int64_t Score, std::int16_t& FileNo, File
     const std::optional<int> rank = rankFor(panel, Score);
     if (!rank)
         return;
-    for (int j = kEntries; j > *rank; --j) {
-        panel.setName(j - 1, panel.name(j - 2));
-        panel.setScore(j - 1, panel.score(j - 2));
-    }
+    enterAt(panel, *rank, QString(), scoreText(Score));
     const int k = *rank - 1;
-    panel.setName(k, QString());
-    panel.setScore(k, scoreText(Score));
+    panel.setNewEntry(NewEntry{k, Score});
     panel.setNameColor(k, kNewEntryColor);
     panel.setNameEnabled(k, true); // before the focus: a disabled box cannot take it
     panel.focusName(k);
@@ -87,11 +118,16 @@ std::optional<QString> SaveHighScores(Panel& panel, std::int16_t& FileNo, FileLa
     };
     FileNo = files.nextFreeNumber();
     note(files.openForWriting(FileNo, kFileName));
+    if (const std::optional<QByteArray> now = files.replacedBytes(FileNo))
+        takeFileAsItIsNow(panel, readTable(*now));
     for (int k = 0; k < kEntries; ++k) {
         note(files.writeLine(FileNo, panel.name(k)));
         note(files.writeLine(FileNo, panel.score(k)));
     }
     note(files.close(FileNo));
+    // Saved: the entry is in the file now, and a later save must not put it in a second time.
+    if (!failure)
+        panel.setNewEntry(std::nullopt);
     return failure;
 }
 

@@ -59,6 +59,14 @@ void HighScorePanel::buildControls() {
         setColours(label3_[k], kPanelGreen, {});
     }
 
+    // Between the last entry and OK, where the panel has room.
+    unreadable_ = new QLabel(unreadableText(), this);
+    unreadable_->setObjectName(QStringLiteral("unreadable"));
+    unreadable_->setGeometry(16, 182, 385, 17);
+    unreadable_->setAlignment(Qt::AlignHCenter);
+    setColours(unreadable_, kPanelGreen, QColor(128, 0, 0));
+    unreadable_->setVisible(unreadableShown_);
+
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     place(ok, QStringLiteral("Command1"), {88, 208, 137, 25});
     ok->setAutoDefault(true); // Enter presses it when it has the focus, like Space
@@ -81,6 +89,10 @@ void HighScorePanel::buildControls() {
 }
 
 void HighScorePanel::restoreDesign() {
+    newEntry_.reset();
+    unreadableShown_ = false;
+    if (controlsBuilt())
+        unreadable_->setVisible(false);
     for (int k = 0; k < kEntries; ++k) {
         scores_.at(k) = QStringLiteral(" 0");
         if (controlsBuilt())
@@ -138,6 +150,15 @@ void HighScorePanel::focusName(int k) {
 
 void HighScorePanel::setPanelVisible(bool visible) {
     setVisible(visible);
+}
+
+QString HighScorePanel::unreadableText() {
+    return QStringLiteral("The saved table cannot be read.");
+}
+
+void HighScorePanel::setUnreadableShown(bool shown) {
+    unreadableShown_ = shown;
+    built().unreadable_->setVisible(shown);
 }
 
 void HighScorePanel::tellSaveFailed(const QString& reason) {

@@ -13,6 +13,7 @@
 #include <QRgb>
 #include <QString>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -49,6 +50,12 @@ class HighScorePanel : public QFrame, public highscores::Panel {
     void setNameColor(int k, QRgb colour) override;
     void focusName(int k) override;
     void setPanelVisible(bool visible) override;
+    void setNewEntry(std::optional<highscores::NewEntry> entry) override { newEntry_ = entry; }
+    std::optional<highscores::NewEntry> newEntry() const override { return newEntry_; }
+    void setUnreadableShown(bool shown) override;
+    // The panel's line for a table on the disk that cannot be read; the one place of its words.
+    static QString unreadableText();
+    QLabel* unreadableLine() { return built().unreadable_; }
     // A warning box over the main window; returns when the player closes it.
     void tellSaveFailed(const QString& reason) override;
 
@@ -75,6 +82,10 @@ class HighScorePanel : public QFrame, public highscores::Panel {
     // file; the label itself shows only its start (it cuts the text at its edge anyway).
     std::array<QString, kEntries> scores_{};
     QPushButton* command1_ = nullptr;
+    // Not one of the designed controls: says why the names are empty when the file is unreadable.
+    QLabel* unreadable_ = nullptr;
+    bool unreadableShown_ = false;
+    std::optional<highscores::NewEntry> newEntry_;
 };
 
 } // namespace ui

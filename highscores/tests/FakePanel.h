@@ -33,6 +33,9 @@ class FakePanel : public Panel {
             focused = k;
     }
     void setPanelVisible(bool on) override { visible = on; }
+    void setNewEntry(std::optional<NewEntry> entry) override { newOne = entry; }
+    std::optional<NewEntry> newEntry() const override { return newOne; }
+    void setUnreadableShown(bool on) override { unreadableShown = on; }
     void tellSaveFailed(const QString& reason) override { failuresTold.push_back(reason); }
 
     // The player types (or pastes) into the focused box, as the window filters an edit.
@@ -57,6 +60,8 @@ class FakePanel : public Panel {
     std::array<QRgb, kEntries> colors{};
     std::optional<int> focused;
     bool visible = false;
+    std::optional<NewEntry> newOne;
+    bool unreadableShown = false;
     std::vector<QString> failuresTold; // what OK told the player, one reason per failed save
     bool acceptsFocus = true;          // false: the main window is not the active window
 };

@@ -10,6 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace highscores::testing {
 namespace {
 
@@ -93,6 +99,23 @@ TEST_F(FileLayerTest, ReadPastTheEndKeepsTheBuffer) {
     EXPECT_EQ(files.writeLine(1, u"x"), FileStatus::Failed) << "open for reading";
 }
 
+TEST_F(FileLayerTest, TenLinesOfTheLongestKeptLengthAreReadWhole) {
+    QByteArray bytes;
+    for (int k = 0; k < kLines; ++k)
+        bytes += QByteArray(kLineMaxBytes - 1, char('a' + k)) + "Z\r\n";
+    plant(bytes);
+    FileLayer files;
+    ASSERT_EQ(files.openForReading(1, kFileName), FileStatus::Ok);
+    QString line;
+    for (int k = 0; k < kLines; ++k) {
+        ASSERT_EQ(files.readLine(1, line), FileStatus::Ok) << "line " << k + 1;
+        EXPECT_EQ(line.size(), kLineMaxBytes) << "line " << k + 1;
+        EXPECT_TRUE(line.startsWith(QChar('a' + k)) && line.endsWith(QLatin1Char('Z'))) << "line " << k + 1;
+    }
+    EXPECT_EQ(files.readLine(1, line), FileStatus::PastEnd);
+    files.close(1);
+}
+
 TEST_F(FileLayerTest, SaveReplacesTheFileWithExactBytesAndNothingElse) {
     FileLayer files;
     plant(QByteArray(500, 'x'));
@@ -146,13 +169,15 @@ TEST_F(FileLayerTest, ProgramDyingMidSaveLeavesTheOldFileWholeAndTheNextSaveClea
         },
         ::testing::ExitedWithCode(kDiedExitCode), "");
     EXPECT_EQ(fileBytes(), kOldTable);
-    EXPECT_EQ(entries(), (QStringList{kFileName, kFileName + QStringLiteral(".tmp")}))
-        << "the dead save's leftover";
+    const QStringList left = entries();
+    ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
+    EXPECT_EQ(left[0], kFileName);
+    EXPECT_TRUE(isSaveTemporary(left[1])) << "the dead save's leftover: " << left[1].toStdString();
 
     FileLayer files;
     EXPECT_EQ(saveTable(files, kNewTable), FileStatus::Ok);
     EXPECT_EQ(fileBytes(), tableBytes(kNewTable));
-    EXPECT_EQ(entries(), QStringList{kFileName}) << "the next save takes the leftover's place";
+    EXPECT_EQ(entries(), QStringList{kFileName}) << "the next save clears the leftover away";
 }
 
 // Where the directory takes no new file the table is written in place: over the old bytes, then
@@ -215,6 +240,81 @@ TEST_F(FileLayerTest, UnwritableFileKeepsItsBytes) {
     EXPECT_EQ(fileBytes(), kOldTable);
     EXPECT_EQ(entries(), QStringList{kFileName});
 }
+
+// A linked table where the folder's path is bytes that are no UTF-8, or longer than the system takes
+// in one piece: the save goes through the link all the same, and the link stays a link.
+struct OddFolder {
+    const char* label;
+    std::vector<QByteArray> components; // made one inside the other under the test's directory
+    bool absoluteLink;                  // else the link is relative to the folder
+};
+
+void PrintTo(const OddFolder& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class OddFolderPath : public TempDirTest, public ::testing::WithParamInterface<OddFolder> {
+  protected:
+    // Removes the chain by descriptors: its whole path is too long for the directory's own clean-up.
+    void TearDown() override {
+        QDir::setCurrent(path());
+        removeChain(AT_FDCWD, GetParam().components, 0);
+        TempDirTest::TearDown();
+    }
+    static void removeChain(int at, const std::vector<QByteArray>& chain, size_t i) {
+        if (i == chain.size()) {
+            for (const char* name : {"Glim.nrz", "kept/table"})
+                ::unlinkat(at, name, 0);
+            ::unlinkat(at, "kept", AT_REMOVEDIR);
+            return;
+        }
+        const int next = ::openat(at, chain[i].constData(), O_RDONLY | O_DIRECTORY);
+        if (next < 0)
+            return;
+        removeChain(next, chain, i + 1);
+        ::close(next);
+        ::unlinkat(at, chain[i].constData(), AT_REMOVEDIR);
+    }
+};
+
+TEST_P(OddFolderPath, LinkedTableIsSavedThroughItsLink) {
+    const OddFolder& c = GetParam();
+    QByteArray whole = QFile::encodeName(path());
+    for (const QByteArray& component : c.components) {
+        ASSERT_EQ(::mkdir(component.constData(), 0755), 0);
+        ASSERT_EQ(::chdir(component.constData()), 0);
+        whole += '/' + component;
+    }
+    ASSERT_EQ(::mkdir("kept", 0755), 0);
+    {
+        const int fd = ::open("kept/table", O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, kOldTable.constData(), kOldTable.size()), kOldTable.size());
+        ::close(fd);
+    }
+    const QByteArray target = c.absoluteLink ? whole + "/kept/table" : QByteArray("kept/table");
+    ASSERT_EQ(::symlink(target.constData(), "Glim.nrz"), 0);
+
+    FileLayer files;
+    EXPECT_EQ(saveTable(files, kNewTable), FileStatus::Ok) << files.lastError().toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat("Glim.nrz", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is not replaced by a plain file";
+    QByteArray kept(4096, Qt::Uninitialized);
+    const int fd = ::open("kept/table", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    kept.truncate(::read(fd, kept.data(), kept.size()));
+    ::close(fd);
+    EXPECT_EQ(kept, tableBytes(kNewTable));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, OddFolderPath,
+    ::testing::Values(OddFolder{"NotUtf8RelativeLink", {QByteArray("caf\xe9-\xff\xfe")}, false},
+                      OddFolder{"NotUtf8AbsoluteLink", {QByteArray("caf\xe9-\xff\xfe")}, true},
+                      OddFolder{"LongerThan4096RelativeLink",
+                                std::vector<QByteArray>(24, QByteArray(200, 'd')), false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 using FullDisk = FullDiskTest;
 

@@ -12,6 +12,11 @@
 
 #include <optional>
 
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 namespace highscores::testing {
 namespace {
 
@@ -172,9 +177,11 @@ TEST_F(HighScoresTest, DirectoryNamedLikeTheFileShowsEmptyEntriesAndStaysADirect
     EXPECT_EQ(panel.names[0], "Ann") << "the panel keeps its contents";
 }
 
-// Root ignores permission bits, so these lock with the immutable flag when run as root.
+// Root ignores permission bits, so these lock with the immutable flag when run as root: then the
+// system's reason is "Operation not permitted", else "Permission denied".
 struct Unwritable {
     const char* label;
+    bool tableThere;
     bool lockFile;
     bool lockDirectory;
     bool saved; // whether OK still reaches the file, else the player is told why not
@@ -188,7 +195,8 @@ class UnwritablePlace : public TempDirTest, public ::testing::WithParamInterface
 
 TEST_P(UnwritablePlace, LosesNothingAndPlayGoesOn) {
     const Unwritable& c = GetParam();
-    plant(kTable);
+    if (c.tableThere)
+        plant(kTable);
     if (c.lockFile && !lock(QFileInfo(kFileName).absoluteFilePath()))
         GTEST_SKIP() << "cannot make the file unwritable here (as root this needs the immutable flag)";
     if (c.lockDirectory && !lock(path()))
@@ -197,29 +205,35 @@ TEST_P(UnwritablePlace, LosesNothingAndPlayGoesOn) {
     FakePanel panel;
     std::int16_t FileNo = 0;
     ShowHighScores(panel, 600, FileNo, files);
-    EXPECT_EQ(panel.names[1], "Ann") << "the file was read";
+    if (c.tableThere)
+        EXPECT_EQ(panel.names[1], "Ann") << "the file was read";
     panel.type("Max");
     int newGames = 0;
     Command1_Click(
         panel, FileNo, [&] { ++newGames; }, files);
 
     const QByteArray saved("Max\r\n 600\r\nAnn\r\n 500\r\nBob\r\n 400\r\nCid\r\n 300\r\nDan\r\n 200\r\n");
-    EXPECT_EQ(fileBytes(), c.saved ? saved : kTable);
-    EXPECT_EQ(entries(), QStringList{kFileName});
+    EXPECT_EQ(fileBytes(), c.saved        ? std::optional(saved)
+                           : c.tableThere ? std::optional(kTable)
+                                          : std::nullopt);
+    EXPECT_EQ(entries(), c.tableThere ? QStringList{kFileName} : QStringList{});
     EXPECT_EQ(panel.failuresTold.size(), c.saved ? 0u : 1u);
-    for (const QString& reason : panel.failuresTold)
-        EXPECT_TRUE(reason.startsWith(QFileInfo(kFileName).absoluteFilePath() + ": "))
-            << reason.toStdString();
+    // The folder's or the file's own refusal, never a missing file or another file's trouble.
+    const QString reason = QString::fromStdString(std::strerror(::geteuid() == 0 ? EPERM : EACCES));
+    for (const QString& told : panel.failuresTold)
+        EXPECT_EQ(told, QFileInfo(kFileName).absoluteFilePath() + ": " + reason);
     EXPECT_EQ(newGames, 1);
     EXPECT_FALSE(panel.visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, UnwritablePlace,
-                         ::testing::Values(Unwritable{"ReadOnlyFile", true, false, false},
-                                           Unwritable{"ReadOnlyFileInReadOnlyDirectory", true, true, false},
-                                           Unwritable{"ReadOnlyDirectoryWritesTheFileDirectly", false, true,
-                                                      true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Places, UnwritablePlace,
+    ::testing::Values(Unwritable{"ReadOnlyFile", true, true, false, false},
+                      Unwritable{"ReadOnlyFileInReadOnlyDirectory", true, true, true, false},
+                      Unwritable{"ReadOnlyDirectoryWritesTheFileDirectly", true, false, true, true},
+                      Unwritable{"ReadOnlyDirectoryWithoutATableTellsTheFoldersRefusal", false, false, true,
+                                 false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(HighScoresTest, SaveFailingMidwayOnOkLeavesTheOldFileWhole) {
     plant(kTable);

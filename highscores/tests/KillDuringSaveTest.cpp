@@ -103,8 +103,8 @@ TEST_P(KillDuringSave, LeavesTheOldTableOrTheNewOneAndAtMostOneTemporaryFile) {
         ASSERT_TRUE(outcome) << "round " << round << ": a broken table " << bytes->toStdString();
         ++left[*outcome];
         const QStringList names = entries();
-        const QString temporary = kFileName + QStringLiteral(".tmp");
-        ASSERT_TRUE(names == QStringList{kFileName} || names == (QStringList{kFileName, temporary}))
+        ASSERT_TRUE(names.size() <= 2 && names.value(0) == kFileName &&
+                    (names.size() == 1 || isSaveTemporary(names[1])))
             << "round " << round << ": " << names.join(' ').toStdString();
         temporaryLeft += names.size() - 1;
     }

@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CursorCase{"OnlyOneLfBelongsToCr", "a\r\n\nb", {"a", "", "b"}},
                       CursorCase{"EmptyLines", QByteArray("\r\r\n\r\n\n"), {"", "", "", ""}},
                       CursorCase{"LfThenCrAreTwoEnds", "a\n\r", {"a", ""}},
+                      // Two line feeds in a row are two ends: the empty line between them is kept.
+                      CursorCase{"TwoLfAreTwoEnds", "a\n\nb\n\n", {"a", "", "b", ""}},
                       CursorCase{"NulBytesAreText", QByteArray("a\0b\r\n", 5), {QByteArray("a\0b", 3)}},
                       CursorCase{"LineOfTheLongestKeptLengthIsWhole",
                                  QByteArray(kLineMaxBytes, 'x') + "\r\nb",
@@ -97,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Ann\r\n" + kHugeLine + "\r\nBob\r\n",
                   {"Ann", kHugeLineKept, kHugeLineKept, kHugeLineKept, kHugeLineKept, kHugeLineKept,
                    kHugeLineKept, kHugeLineKept, kHugeLineKept, kHugeLineKept}},
+        TableCase{"EmptyNameInALineFeedTableKeepsItsPlace",
+                  "Ann\n 5\n\n 3\nCid\n 2\nDan\n 1\nEve\n 0\n",
+                  {"Ann", " 5", "", " 3", "Cid", " 2", "Dan", " 1", "Eve", " 0"}},
         TableCase{"EmptyLineIsAValue", "\r\n 7\r\n\r\n", {"", " 7", "", "", "", "", "", "", "", ""}},
         TableCase{"CodePageDecoded",
                   "\xa3\xf3"
@@ -106,6 +111,22 @@ INSTANTIATE_TEST_SUITE_P(
                    QString::fromUtf8("€ 1"), QString::fromUtf8("€ 1"), QString::fromUtf8("€ 1"),
                    QString::fromUtf8("€ 1")}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Ten lines of the longest kept length with their CR LF are exactly the most the game reads: the
+// tenth comes whole, its last byte included.
+TEST(ReadTableLimit, TenLinesOfTheLongestKeptLengthReadWhole) {
+    QByteArray bytes;
+    TableLines expected;
+    for (int k = 0; k < kLines; ++k) {
+        const QByteArray line = QByteArray(kLineMaxBytes - 1, char('a' + k)) + 'Z';
+        expected[k] = QString::fromLatin1(line);
+        bytes += line + "\r\n";
+    }
+    ASSERT_EQ(bytes.size(), kReadMaxBytes);
+    EXPECT_EQ(kLineMaxBytes, 64 * 1024);
+    EXPECT_TRUE(readTable(bytes) == expected);
+    EXPECT_EQ(readTable(bytes)[kLines - 1].size(), kLineMaxBytes);
+}
 
 TEST(TableBytes, DesignedContentsAreThirtyFiveBytes) {
     const TableLines designed{" ", " 0", " ", " 0", " ", " 0", " ", " 0", " ", " 0"};

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -64,6 +65,12 @@ class TempDirTest : public ::testing::Test {
         QStringList names = QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         names.sort(Qt::CaseSensitive);
         return names;
+    }
+
+    // A temporary file of a save, as the save names its own: "Glim.nrz.<eight letters or digits>.tmp".
+    static bool isSaveTemporary(const QString& name) {
+        static const QRegularExpression pattern(QStringLiteral("^Glim\\.nrz\\.[A-Za-z0-9]{8}\\.tmp$"));
+        return pattern.match(name).hasMatch();
     }
 
     QString path() const { return dir_.path(); }

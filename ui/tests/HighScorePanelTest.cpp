@@ -111,5 +111,33 @@ TEST(HighScorePanel, FirstUseBeforeTheControlsAreMadeMakesThemAndActs) {
     }
 }
 
+// The line for an unreadable table stands in the panel's free room, covering none of its controls,
+// and goes again when the next table read is readable.
+TEST(HighScorePanel, UnreadableLineShowsBetweenTheEntriesAndOkAndGoesWithAReadableTable) {
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    HighScorePanel panel;
+    panel.setGeometry(32, 56, 417, 257);
+    panel.setUnreadableShown(true);
+    QLabel* line = panel.unreadableLine();
+    EXPECT_TRUE(line->isVisibleTo(&panel));
+    EXPECT_EQ(line->text(), HighScorePanel::unreadableText());
+    EXPECT_TRUE(panel.rect().contains(line->geometry()));
+    for (QWidget* control : panel.findChildren<QWidget*>()) {
+        if (control != line && control->isVisibleTo(&panel))
+            EXPECT_FALSE(control->geometry().intersects(line->geometry()))
+                << control->objectName().toStdString();
+    }
+
+    std::int16_t fileNo = 0;
+    highscores::ShowHighScores(panel, 3, fileNo); // no file: made from the panel, readable
+    EXPECT_FALSE(line->isVisibleTo(&panel));
+    panel.setUnreadableShown(true);
+    panel.restoreDesign();
+    EXPECT_FALSE(line->isVisibleTo(&panel)) << "a window loaded again starts without it";
+    QDir::setCurrent(previous);
+}
+
 } // namespace
 } // namespace ui::test
