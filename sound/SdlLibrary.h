@@ -25,6 +25,7 @@ struct SdlLibrary {
     decltype(&::Mix_HaltChannel) HaltChannel;
     decltype(&::Mix_Playing) Playing;
     decltype(&::Mix_GetChunk) GetChunk;
+    decltype(&::Mix_ChannelFinished) ChannelFinished;
 };
 
 // Loads both libraries on the first call and keeps them for the rest of the program (SDL's
