@@ -3,6 +3,8 @@
 
 #include "ui/tests/WindowFrame.h"
 
+#include "display/tests/XorgServer.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
@@ -106,17 +108,29 @@ bool WindowManager::start(const QProcessEnvironment& env, _XDisplay* x) {
     return false;
 }
 
+RealGame::RealGame() = default;
+RealGame::~RealGame() = default;
+
 void RealGame::SetUp() {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
         QStandardPaths::findExecutable("xdotool").isEmpty())
         GTEST_SKIP() << "Xvfb and xdotool are needed";
     ASSERT_TRUE(folder_.isValid());
-    ASSERT_TRUE(server_.start());
+    if (onXorg()) {
+        xorg_ = std::make_unique<display::testing::XorgServer>(
+            display::testing::XorgServer::start(display::testing::dummyConfig()));
+        if (!xorg_->isRunning())
+            GTEST_SKIP() << xorg_->failure();
+        display_ = QString::fromStdString(xorg_->displayName());
+    } else {
+        ASSERT_TRUE(server_.start());
+        display_ = server_.display();
+    }
     env_ = QProcessEnvironment::systemEnvironment();
-    env_.insert("DISPLAY", server_.display());
+    env_.insert("DISPLAY", display_);
     env_.remove("QT_QPA_PLATFORM"); // the real X platform, as a player's desktop has it
     env_.remove("WAYLAND_DISPLAY");
-    x_ = XOpenDisplay(server_.display().toLatin1().constData());
+    x_ = XOpenDisplay(display_.toLatin1().constData());
     ASSERT_NE(x_, nullptr);
     // Where players are: under a window manager, which places, stacks and focuses the windows.
     if (QStandardPaths::findExecutable("openbox").isEmpty())
@@ -202,12 +216,22 @@ void RealGame::playUntilLost() {
     FAIL() << "no lost game within " << kLostWithin.count() << " s; " << frames << " frames";
 }
 
-void RealGame::exitGame() {
+std::chrono::milliseconds RealGame::exitGame() {
+    // From the click's command on: the game may well end before xdotool has.
+    const auto clicked = Clock::now();
     click(kExitCentre);
-    const bool ended = waitUntil([this] { return game_.state() == QProcess::NotRunning; }, kProgramEnd);
-    ASSERT_TRUE(ended) << "Exit did not end the program";
+    // Polled without the log's pause: the pipe closes as the program ends.
+    bool ended = false;
+    for (const auto until = clicked + kProgramEnd; !ended && Clock::now() < until;)
+        ended = game_.waitForFinished(10);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - clicked);
+    log_ += game_.readAllStandardError();
+    EXPECT_TRUE(ended) << "Exit did not end the program";
+    if (!ended)
+        return took;
     EXPECT_EQ(game_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game_.exitCode(), 0);
+    return took;
 }
 
 int RealGame::startAgain(std::chrono::milliseconds limit) {
@@ -334,19 +358,23 @@ void RealGame::click(QPoint at) {
 
 QImage RealGame::screen() const {
     const int screenNo = DefaultScreen(x_);
-    const int width = DisplayWidth(x_, screenNo);
-    const int height = DisplayHeight(x_, screenNo);
+    // The root's size as it is now: on Xorg the game switches the screen to 640 x 480.
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(x_, RootWindow(x_, screenNo), &root, &x, &y, &width, &height, &border, &depth))
+        return {};
     XImage* grab = XGetImage(x_, RootWindow(x_, screenNo), 0, 0, width, height, AllPlanes, ZPixmap);
     if (!grab)
         return {};
     // The server was started at depth 24: TrueColor with 8 bits each for red, green and blue.
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const unsigned long pixel = XGetPixel(grab, x, y);
-            line[x] = qRgb(int((pixel & grab->red_mask) >> 16), int((pixel & grab->green_mask) >> 8),
-                           int(pixel & grab->blue_mask));
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    for (int row = 0; row < int(height); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        for (int column = 0; column < int(width); ++column) {
+            const unsigned long pixel = XGetPixel(grab, column, row);
+            line[column] = qRgb(int((pixel & grab->red_mask) >> 16), int((pixel & grab->green_mask) >> 8),
+                                int(pixel & grab->blue_mask));
         }
     }
     XDestroyImage(grab);

@@ -12,10 +12,16 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 struct _XDisplay; // Xlib's Display, kept out of the tests that include this
+
+namespace display::testing {
+class XorgServer;
+}
 
 namespace ui::test {
 
@@ -54,6 +60,14 @@ double contrastRatio(QRgb a, QRgb b);              // WCAG 2: (lighter + 0.05) /
 
 class RealGame : public ::testing::Test {
   protected:
+    RealGame();
+    ~RealGame() override;
+
+    // Xvfb of 640 x 480 unless a test asks for Xorg with the dummy driver (at 1024 x 768, where the
+    // game switches the mode to 640 x 480 and puts the desktop's back when it ends).
+    virtual bool onXorg() const { return false; }
+    QString displayName() const { return display_; }
+
     void SetUp() override;
     void TearDown() override;
 
@@ -67,8 +81,9 @@ class RealGame : public ::testing::Test {
     // Presses Continue and lets the ship sit until the game is lost; a level won by chance is
     // continued. Fails the test when no loss comes within a generous limit.
     void playUntilLost();
-    // Clicks Exit and expects the program to end with exit code 0.
-    void exitGame();
+    // Clicks Exit and expects the program to end with exit code 0; how long it took from the click
+    // (xdotool started) to the end.
+    std::chrono::milliseconds exitGame();
     // Starts build/glim again beside the running game, in its folder and with its environment, and
     // returns the second start's exit code; -1 when it did not end within the limit (it is then
     // killed) or did not end normally.
@@ -115,6 +130,8 @@ class RealGame : public ::testing::Test {
     QString windowOfSize(int width, int height);
 
     XServer server_;
+    std::unique_ptr<display::testing::XorgServer> xorg_;
+    QString display_;
     QProcessEnvironment env_;
     _XDisplay* x_ = nullptr; // the test's own connection, for looking at the screen
     WindowManager windowManager_;
