@@ -1,7 +1,8 @@
 // A whole game on the real binary beside a sound device that hangs: a sound server that never
 // answers, a FIFO that nobody opens, a FIFO whose reader stops once the game has written. On Xorg,
 // whose mode the game switches: Continue, a won level, a lost game, a name typed, OK and Exit, with
-// the frames at their 19 ms all along, Exit within a second and the desktop's mode back.
+// the frames at their 19 ms all along, every press answered at once, Exit within a second and the
+// desktop's mode back.
 #include "ui/tests/SightGame.h"
 
 #include "display/tests/StuckSoundDevices.h"
@@ -34,6 +35,9 @@ inline constexpr int kFrameMs = 19;
 inline constexpr int kMedianSlackMs = 2;
 inline constexpr int kLongestGapMs = 500;
 inline constexpr auto kExitWithin = 1s;
+// Continue and OK are answered at once; this leaves room for a loaded machine and xdotool, and is
+// far below the half minute a sound server's client waits for its answer.
+inline constexpr auto kAnswerWithin = 5s;
 
 enum class Device { SilentServer, UnopenedFifo, StalledFifo };
 
@@ -136,9 +140,17 @@ TEST_P(StuckSoundGame, AWholeGamePlaysAtFrameSpeedAndExitEndsWithinASecondWithTh
     if (stalled)
         ASSERT_TRUE(stalled->stallOnceWritten(kAnswer)) << "the sound device never wrote, or never stalled";
 
+    // How long the game took to answer each press, from xdotool's start.
+    std::vector<std::chrono::milliseconds> answers;
+    const auto answered = [&answers](Clock::time_point since) {
+        answers.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since));
+    };
+
     // Continue (Enter, which it has the focus for), and the first level of "Mixed" is won.
+    auto pressed = Clock::now();
     xdotool({"key", "Return"});
     ASSERT_TRUE(nextFrame(kLevelStarts)) << "no level on Continue";
+    answered(pressed);
     const WonLevel won = winDigitsLevel(kLevelWithin, kGames);
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(won.won) << "no level won within " << kLevelWithin.count() << " s";
@@ -146,14 +158,18 @@ TEST_P(StuckSoundGame, AWholeGamePlaysAtFrameSpeedAndExitEndsWithinASecondWithTh
     // The next level is left to itself until the game is lost; a name goes into the table.
     pause(500ms);
     (void)newSightLines();
+    pressed = Clock::now();
     xdotool({"key", "Return"});
     ASSERT_TRUE(nextFrame(kLevelStarts)) << "no level on Continue after the won level";
+    answered(pressed);
     ASSERT_TRUE(playUntilTableShown()) << "no lost game within " << kLostWithin.count() << " s";
     xdotool({"type", "--delay", "40", "Stuck"});
+    pressed = Clock::now();
     click(kOkCentre);
     ASSERT_TRUE(waitUntil([this] { return highScoreFile().startsWith("Stuck\r\n"); }, kAnswer))
         << "OK did not save the typed name; the file:\n"
         << highScoreFile().toStdString();
+    answered(pressed);
 
     const auto took = exitGame();
     ASSERT_FALSE(HasFailure());
@@ -167,7 +183,11 @@ TEST_P(StuckSoundGame, AWholeGamePlaysAtFrameSpeedAndExitEndsWithinASecondWithTh
     const int median = spacings[spacings.size() / 2];
     const int longest = spacings.back();
     std::cout << GetParam().name << ": " << spacings.size() + 1 << " frames, spacing median " << median
-              << " ms, max " << longest << " ms; Exit took " << took.count() << " ms\n";
+              << " ms, max " << longest << " ms; Exit took " << took.count() << " ms; Continue, Continue, OK "
+              << "answered in " << answers[0].count() << ", " << answers[1].count() << ", "
+              << answers[2].count() << " ms\n";
+    for (const auto answer : answers)
+        EXPECT_LT(answer, kAnswerWithin);
     EXPECT_GE(median, kFrameMs);
     EXPECT_LE(median, kFrameMs + kMedianSlackMs);
     EXPECT_LT(longest, kLongestGapMs);
