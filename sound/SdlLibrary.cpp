@@ -33,7 +33,7 @@ std::optional<SdlLibrary> load() {
         find(mixer, "Mix_FreeChunk", f.FreeChunk) &&
         find(mixer, "Mix_PlayChannelTimed", f.PlayChannelTimed) &&
         find(mixer, "Mix_HaltChannel", f.HaltChannel) && find(mixer, "Mix_Playing", f.Playing) &&
-        find(mixer, "Mix_GetChunk", f.GetChunk);
+        find(mixer, "Mix_GetChunk", f.GetChunk) && find(mixer, "Mix_ChannelFinished", f.ChannelFinished);
     // Never closed: SDL's sound thread runs in them until the process ends.
     if (!complete)
         return std::nullopt;

@@ -1,7 +1,7 @@
-// SDL2 and SDL2_mixer, loaded when the first sound is wanted rather than with the program: linked
-// in, they and the sixty-odd libraries they pull in (decoders, sound servers) cost every start of
-// the game some 20 ms before its window could show, for sounds that play at the end of a level at
-// the earliest.
+// SDL2 and SDL2_mixer, loaded by the sound thread when the device is first asked for rather than
+// with the program: linked in, they and the sixty-odd libraries they pull in (decoders, sound
+// servers) cost every start of the game some 20 ms before its window could show, for sounds that
+// play at the end of a level at the earliest.
 #pragma once
 
 #include <SDL.h>
@@ -25,6 +25,7 @@ struct SdlLibrary {
     decltype(&::Mix_HaltChannel) HaltChannel;
     decltype(&::Mix_Playing) Playing;
     decltype(&::Mix_GetChunk) GetChunk;
+    decltype(&::Mix_ChannelFinished) ChannelFinished;
 };
 
 // Loads both libraries on the first call and keeps them for the rest of the program (SDL's

@@ -1,161 +1,229 @@
-// The SDL2_mixer sound player: one channel, the device opened once, known files kept decoded.
+// The sound player's two sides: the caller's, which decides and hands over requests without ever
+// waiting on SDL, and the sound thread, which carries them out on the device in their order.
 #include "sound/SoundLayer.h"
 
-#include "sound/QuietAlsa.h"
 #include "sound/SdlLibrary.h"
 #include "sound/SoundFlags.h"
+#include "sound/WaveImage.h"
 
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
-#include <chrono>
-#include <cstring>
-#include <limits>
-#include <thread>
+#include <utility>
 
 namespace sound {
 
 namespace {
 
-inline constexpr int kChannel = 0; // the program's one sound
-// The game's sounds are mono and 22 kHz at most: mixing for more would only wake the sound thread
-// more often and move four times the data, with nothing more to hear.
-inline constexpr int kRate = 22050;
-inline constexpr int kChannels = 1;
-inline constexpr int kBufferSamples = 1024;    // about 46 ms: a cut-off is heard within three frames
-inline constexpr std::size_t kRiffHeader = 12; // "RIFF", length, "WAVE"
-inline constexpr auto kPollInterval = std::chrono::milliseconds(2);
-inline constexpr std::size_t kDecodedKept = 8; // the game has two sounds
-// A synchronous request waits at most this long past the sound's own length, in case the device
-// stops consuming (a driver that stalls must not freeze the game for good).
-inline constexpr auto kSyncGrace = std::chrono::seconds(1);
+// A synchronous request holds its caller at most this long past the sound's own length: the device
+// may start it a little late, and one that stalls must not hold the game any longer.
+inline constexpr auto kSyncGrace = std::chrono::milliseconds(500);
 // The device is opened and the prepared files decoded this long after a window of the program
 // first takes the keyboard: by then the window has been drawn, and the first sound (the end of a
 // level) is more than a second of play away.
 inline constexpr auto kWarmUpAfterFocus = std::chrono::milliseconds(150);
+// Files SDL refused, remembered so that their requests are known to be silent.
+inline constexpr std::size_t kRefusedKept = 8;
 
-std::uint32_t littleEndian32(const std::byte* p) {
-    return std::to_integer<std::uint32_t>(p[0]) | std::to_integer<std::uint32_t>(p[1]) << 8 |
-           std::to_integer<std::uint32_t>(p[2]) << 16 | std::to_integer<std::uint32_t>(p[3]) << 24;
-}
-
-bool startsWith(const std::byte* p, const char (&tag)[5]) {
-    return std::memcmp(p, tag, 4) == 0;
-}
+// The layer whose device is open: SDL_mixer's end-of-sound callback carries no pointer of its own.
+std::atomic<SoundLayer*> listening{nullptr};
 
 } // namespace
 
-std::span<const std::byte> waveFile(std::span<const std::byte> image) {
-    if (image.size() < kRiffHeader || !startsWith(image.data(), "RIFF") ||
-        !startsWith(image.data() + 8, "WAVE"))
-        return {};
-    // The header's own length says where the file ends; whatever follows (the control keeps one
-    // extra 0 byte) is not part of the sound. A header that claims more than there is gets what
-    // there is, and SDL decides whether a truncated file plays.
-    const std::uint64_t declared = std::uint64_t{littleEndian32(image.data() + 4)} + 8;
-    return image.first(declared < image.size() ? static_cast<std::size_t>(declared) : image.size());
-}
-
 SoundLayer& SoundLayer::instance() {
-    // Never destroyed: closing the device at the program's exit waits for the sound thread, and a
-    // stalled device (a sound server that stopped reading) would hold the exit for good.
-    static auto* layer = new SoundLayer;
+    // Never destroyed: its sound thread may be stuck in a driver for good (a sound server that
+    // stopped answering), and the program's exit must not wait for it.
+    static auto* layer = new SoundLayer(&sdlLibrary);
     return *layer;
 }
 
-bool SoundLayer::open() {
-    if (open_ || tried_)
-        return open_;
-    tried_ = true;
-    sdl_ = sdlLibrary();
-    if (!sdl_)
-        return false;
-    // Ctrl+C and SIGTERM must keep ending the game: SDL would otherwise turn them into SDL_QUIT
-    // events that nobody here reads. Overrides an environment variable saying otherwise.
-    sdl_->SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    quietAlsaErrors();
-    if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
-    if (sdl_->OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferSamples) != 0) {
-        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+SoundLayer::SoundLayer(Loader loader) : loader_(loader) {}
+
+SoundLayer::~SoundLayer() {
+    if (!thread_.joinable())
+        return;
+    post({Kind::Close});
+    post({Kind::Quit});
+    thread_.join();
+    SoundLayer* self = this;
+    listening.compare_exchange_strong(self, nullptr);
+}
+
+void SoundLayer::post(Request request) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { run(); });
+        if (request.kind == Kind::Play || request.kind == Kind::Stop) {
+            // A new request stops whatever the ones still waiting would have started: they are
+            // dropped, so that a thread held up by its device comes back to the latest one only.
+            const auto superseded = std::erase_if(
+                queue_, [](const Request& r) { return r.kind == Kind::Play || r.kind == Kind::Stop; });
+            done_ += superseded;
+        }
+        queue_.push_back(std::move(request));
+        ++posted_;
     }
-    sdl_->AllocateChannels(1);
-    open_ = true;
-    return true;
+    requested_.notify_one();
+}
+
+void SoundLayer::run() {
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock lock(mutex_);
+            requested_.wait(lock, [this] { return !queue_.empty(); });
+            request = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        const bool quit = request.kind == Kind::Quit;
+        if (!quit)
+            carryOut(request);
+        {
+            const std::lock_guard lock(mutex_);
+            ++done_;
+        }
+        progress_.notify_all();
+        if (quit)
+            return;
+    }
+}
+
+void SoundLayer::carryOut(Request& request) {
+    const bool open = device_ && device_->isOpen();
+    switch (request.kind) {
+    case Kind::Open:
+        if (!device_)
+            device_.emplace(loader_()); // SDL's libraries are loaded here, off the caller's thread
+        if (open || !device_->open(&SoundLayer::channelFinished))
+            return;
+        listening.store(this);
+        {
+            const std::lock_guard lock(mutex_);
+            spec_ = device_->outputSpec();
+        }
+        deviceOpen_.store(true);
+        for (const auto& file : std::exchange(undecoded_, {}))
+            if (!device_->decoded(file))
+                refuse(file);
+        return;
+    case Kind::Close:
+        if (device_)
+            device_->close();
+        deviceOpen_.store(false);
+        {
+            const std::lock_guard lock(mutex_);
+            spec_.reset();
+        }
+        markEnded(onChannel_.load());
+        return;
+    case Kind::Prepare:
+        if (open) {
+            if (!device_->decoded(request.file))
+                refuse(request.file);
+        } else if (std::ranges::find(undecoded_, request.file) == undecoded_.end()) {
+            undecoded_.push_back(std::move(request.file));
+        }
+        return;
+    case Kind::Play: {
+        if (!open) {
+            markEnded(request.sequence);
+            return;
+        }
+        device_->stop(); // a request that cannot be played still stops the sound
+        Mix_Chunk* chunk = device_->decoded(request.file);
+        if (!chunk)
+            refuse(request.file);
+        onChannel_.store(request.sequence);
+        if (!device_->play(chunk, request.loop))
+            markEnded(request.sequence);
+        return;
+    }
+    case Kind::Stop:
+        if (open)
+            device_->stop();
+        return;
+    case Kind::Quit:
+        return;
+    }
+}
+
+void SoundLayer::channelFinished(int /*channel*/) {
+    if (SoundLayer* layer = listening.load())
+        layer->markEnded(layer->onChannel_.load());
+}
+
+void SoundLayer::markEnded(std::uint64_t sequence) {
+    {
+        const std::lock_guard lock(mutex_);
+        ended_ = std::max(ended_, sequence);
+    }
+    progress_.notify_all();
+}
+
+std::uint64_t SoundLayer::ended() const {
+    const std::lock_guard lock(mutex_);
+    return ended_;
+}
+
+void SoundLayer::refuse(const std::vector<std::byte>& file) {
+    const std::lock_guard lock(mutex_);
+    if (std::ranges::find(refused_, file) != refused_.end())
+        return;
+    if (refused_.size() == kRefusedKept)
+        refused_.erase(refused_.begin());
+    refused_.push_back(file);
+}
+
+bool SoundLayer::refused(std::span<const std::byte> file) const {
+    const std::lock_guard lock(mutex_);
+    return std::ranges::any_of(refused_, [&](const auto& r) { return std::ranges::equal(r, file); });
+}
+
+std::optional<OutputSpec> SoundLayer::outputSpec() const {
+    const std::lock_guard lock(mutex_);
+    return spec_;
+}
+
+bool SoundLayer::settle(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t target = posted_;
+    return progress_.wait_for(lock, limit, [&] { return done_ >= target; });
+}
+
+void SoundLayer::open() {
+    deviceAsked_ = true;
+    post({Kind::Open});
 }
 
 void SoundLayer::close() {
-    if (open_) {
-        sdl_->HaltChannel(-1);
-        forgetDecoded(); // in the device's format, which the next open may change
-        sdl_->CloseAudio();
-        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    open_ = false;
-    tried_ = false;
-}
-
-std::optional<SoundLayer::OutputSpec> SoundLayer::outputSpec() const {
-    if (!open_)
-        return std::nullopt;
-    int rate = 0;
-    int channels = 0;
-    Uint16 format = 0;
-    if (sdl_->QuerySpec(&rate, &format, &channels) == 0)
-        return std::nullopt;
-    return OutputSpec{rate, channels, static_cast<int>(SDL_AUDIO_BITSIZE(format))};
+    deviceAsked_ = false;
+    deviceOpen_.store(false); // requests from now on are silent, whenever the thread gets to it
+    post({Kind::Close});
 }
 
 bool SoundLayer::isPlaying() const {
-    return open_ && sdl_->Playing(kChannel) != 0;
-}
-
-void SoundLayer::forgetDecoded() {
-    for (auto& d : decoded_)
-        sdl_->FreeChunk(d.chunk);
-    decoded_.clear();
-}
-
-Mix_Chunk* SoundLayer::decoded(std::span<const std::byte> file) {
-    for (auto it = decoded_.begin(); it != decoded_.end(); ++it) {
-        if (std::ranges::equal(it->file, file)) {
-            std::rotate(it, it + 1, decoded_.end());
-            return decoded_.back().chunk;
-        }
-    }
-    if (file.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return nullptr;
-    // SDL_mixer decodes and converts the file into a chunk of its own, so the caller's bytes are
-    // not read again once this returns.
-    Mix_Chunk* chunk = sdl_->LoadWAV_RW(sdl_->RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
-    if (!chunk)
-        return nullptr;
-    if (decoded_.size() == kDecodedKept) {
-        // The oldest goes, unless it is the one that plays: then the next oldest.
-        const Mix_Chunk* playing = isPlaying() ? sdl_->GetChunk(kChannel) : nullptr;
-        auto victim = decoded_.begin()->chunk == playing ? decoded_.begin() + 1 : decoded_.begin();
-        sdl_->FreeChunk(victim->chunk);
-        decoded_.erase(victim);
-    }
-    decoded_.push_back({std::vector<std::byte>(file.begin(), file.end()), chunk});
-    return chunk;
+    return deviceOpen_.load() && lastPlay_ > ended() &&
+           (lastLoops_ || std::chrono::steady_clock::now() < lastEndsBy_);
 }
 
 void SoundLayer::stop() {
-    if (open_)
-        sdl_->HaltChannel(kChannel);
+    if (!deviceOpen_.load())
+        return;
+    markEnded(lastPlay_);
+    post({Kind::Stop});
 }
 
 void SoundLayer::prepare(std::span<const std::byte> image) {
     const auto file = waveFile(image);
     if (file.empty())
         return;
-    if (open_ || tried_ || !qGuiApp) {
-        if (open())
-            decoded(file);
+    if (deviceAsked_ || !qGuiApp) {
+        if (!deviceAsked_)
+            open();
+        post({Kind::Prepare, std::vector<std::byte>(file.begin(), file.end())});
         return;
     }
     // The program is starting: the device and the decoding wait until its window is up.
@@ -181,52 +249,41 @@ void SoundLayer::prepare(std::span<const std::byte> image) {
 
 void SoundLayer::warmUp() {
     waitingForFocus_ = false;
-    auto files = std::move(pending_);
-    pending_.clear();
-    if (!open())
-        return;
-    for (const auto& file : files)
-        decoded(file);
+    if (!deviceAsked_)
+        open();
+    for (auto& file : std::exchange(pending_, {}))
+        post({Kind::Prepare, std::move(file)});
 }
 
 bool SoundLayer::play(std::span<const std::byte> image, std::uint32_t flags) {
     const auto file = (flags & SND_MEMORY) ? waveFile(image) : std::span<const std::byte>{};
-    // A request without a playable image still stops the sound, which is how a stop is asked for;
-    // with the device closed nothing plays, so there is no reason to open it for that.
-    if (file.empty() && !open_)
+    // The one place that decides whether a request is heard. Until the device is open nothing
+    // plays, and a stop has nothing to silence; a sound asks for the device, for the next ones.
+    if (!deviceOpen_.load()) {
+        if (!file.empty() && !deviceAsked_)
+            warmUp();
         return false;
-    if (!open())
-        return false;
+    }
     if ((flags & SND_NOSTOP) && isPlaying())
         return false;
-    stop();
     // Without SND_NODEFAULT the system would play its default sound instead; there is none here,
-    // so a request that cannot be played is silent either way.
-    if (file.empty())
+    // so a request that cannot be played is silent either way, and stops the sound all the same.
+    if (file.empty() || refused(file)) {
+        stop();
         return false;
-    Mix_Chunk* chunk = decoded(file);
-    if (!chunk)
-        return false;
+    }
     const bool loop = (flags & SND_LOOP) != 0;
-    if (sdl_->PlayChannelTimed(kChannel, chunk, loop ? -1 : 0, -1) < 0)
-        return false;
-    if (!(flags & SND_ASYNC) && !loop)
-        waitUntilSilent(chunk);
+    const std::uint64_t sequence = ++lastPlay_;
+    lastLoops_ = loop;
+    lastEndsBy_ = std::chrono::steady_clock::now() + waveLength(file) + kSyncGrace;
+    post({Kind::Play, std::vector<std::byte>(file.begin(), file.end()), loop, sequence});
+    if (!(flags & SND_ASYNC) && !loop) {
+        // Held for the sound's length as the device plays it, and never past its header's length
+        // and the grace, whatever the device does.
+        std::unique_lock lock(mutex_);
+        progress_.wait_until(lock, lastEndsBy_, [&] { return ended_ >= sequence; });
+    }
     return true;
-}
-
-void SoundLayer::waitUntilSilent(const Mix_Chunk* chunk) const {
-    const auto spec = outputSpec();
-    const int bytesPerFrame = spec ? spec->channels * spec->bitsPerSample / 8 : 0;
-    const auto length = (spec && bytesPerFrame > 0)
-                            ? std::chrono::milliseconds(std::int64_t{chunk->alen} * 1000 /
-                                                        (std::int64_t{spec->rate} * bytesPerFrame))
-                            : std::chrono::milliseconds(0);
-    const auto deadline = std::chrono::steady_clock::now() + length + kSyncGrace;
-    // Sleep rather than spin: the caller asked to be held for the sound's length anyway, and a
-    // core stays free for the mixer thread.
-    while (isPlaying() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(kPollInterval);
 }
 
 } // namespace sound

@@ -1,14 +1,21 @@
-// The program's one sound player, on SDL2 and SDL2_mixer: plays a WAV file image from memory, one
-// sound at a time for the whole program, and stays silent without a word when there is no device.
+// The program's one sound player: plays a WAV file image from memory, one sound at a time for the
+// whole program, and stays silent without a word when there is no device. SDL runs on a sound
+// thread of its own; the calls here only hand it requests, so a device or sound server that hangs
+// (in its open, or by no longer taking data) never holds the caller.
 #pragma once
 
+#include "sound/SoundDevice.h"
 #include "sound/SoundPlayer.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
-
-struct Mix_Chunk;
 
 namespace sound {
 
@@ -18,65 +25,101 @@ class SoundLayer final : public SoundPlayer {
   public:
     static SoundLayer& instance();
 
+    // A layer of its own on these SDL functions (loaded on its sound thread at the first open;
+    // nullptr from it: no SDL). The program has one, instance(); tests make others on fakes.
+    using Loader = const SdlLibrary* (*)();
+    explicit SoundLayer(Loader loader);
+    // Waits for the sound thread to finish: only for a layer whose device cannot be stuck.
+    ~SoundLayer() override;
     SoundLayer(const SoundLayer&) = delete;
     SoundLayer& operator=(const SoundLayer&) = delete;
 
+    // The calls below are made on one thread, the caller's (the game's UI thread); none of them
+    // waits on SDL or the device.
+
     // Stops what plays (unless SND_NOSTOP and a sound plays: then the request is dropped), then
     // starts image. Only RIFF WAVE images are played, and only with SND_MEMORY; the image is
-    // copied, so the caller's bytes may change or go as soon as the call returns. Without
-    // SND_ASYNC the call returns once the sound has ended, except with SND_LOOP, which would
-    // never end: a looping sound always plays in the background. True when a sound was started.
+    // copied, so the caller's bytes may change or go as soon as the call returns. Until the
+    // device is open requests are silent. Without SND_ASYNC the call returns once the sound has
+    // ended, or at the latest its header's length plus a short grace after the call; with SND_LOOP,
+    // which would never end, a looping sound always plays in the background. True when the
+    // request went to the device to be played; false when it is known that nothing plays (no
+    // device yet, not a WAV file, a file SDL already refused, dropped by SND_NOSTOP).
     bool play(std::span<const std::byte> image, std::uint32_t flags) override;
-    // Opens the device and decodes image ahead of its first request, which then only starts it.
-    // While the program starts (a Qt application and a device not yet tried) both wait until
-    // shortly after a window of the program has first taken the keyboard focus: the first
-    // window does not need them. A request before then opens and decodes at once.
+    // Has image decoded ahead of its first request, which then only starts it. While the program
+    // starts (a Qt application and a device not yet asked for) the device and the decoding wait
+    // until shortly after a window of the program has first taken the keyboard focus: the first
+    // window does not need them.
     void prepare(std::span<const std::byte> image) override;
-    // Opens the device and decodes what was prepared meanwhile.
+    // Asks for the device and the decoding of what was prepared meanwhile.
     void warmUp();
 
     void stop(); // silences whatever plays
+    // Whether the last request still plays: not stopped, not ended on the device, and (for a sound
+    // that does not loop) within its length plus a short grace, even on a device that stalled.
     bool isPlaying() const;
 
-    // Opens the device once; a failure is remembered and the layer stays silent from then on, so
-    // that a missing or busy device costs one attempt and not one per sound. False without device.
-    bool open();
-    // Closes the device and forgets a failed attempt: the next request opens it again.
+    // Asks the sound thread to open the device, once; a failure is remembered and the layer stays
+    // silent from then on, so that a missing or busy device costs one attempt and not one per
+    // sound. Returns at once: isOpen() tells when it has opened.
+    void open();
+    // Asks the sound thread to close the device and forget a failed attempt: the next open tries
+    // again. Returns at once.
     void close();
-    bool isOpen() const { return open_; }
-
-    struct OutputSpec {
-        int rate = 0;
-        int channels = 0;
-        int bitsPerSample = 0; // signed, native byte order
-    };
+    bool isOpen() const { return deviceOpen_.load(); }
     std::optional<OutputSpec> outputSpec() const; // nullopt while closed
 
+    // Waits until the sound thread has carried out every request made so far, or the limit has
+    // passed (false then): for tests and measurements, never for the game, since a stuck device
+    // holds it for the whole limit.
+    bool settle(std::chrono::milliseconds limit);
+
   private:
-    SoundLayer() = default;
-    ~SoundLayer() override = default;
-
-    // A file decoded into the device's format. Decoding (resampling above all) takes about a
-    // millisecond for the level-complete sound, too long for the middle of a frame, and the game
-    // plays the same two files over and over: they are decoded once and kept.
-    struct Decoded {
-        std::vector<std::byte> file;
-        Mix_Chunk* chunk = nullptr;
+    enum class Kind { Open, Close, Prepare, Play, Stop, Quit };
+    struct Request {
+        Kind kind;
+        std::vector<std::byte> file; // Prepare, Play
+        bool loop = false;           // Play
+        std::uint64_t sequence = 0;  // Play
     };
-    Mix_Chunk* decoded(std::span<const std::byte> file); // nullptr when SDL cannot play it
-    void forgetDecoded();
-    void waitUntilSilent(const Mix_Chunk* chunk) const;
 
-    const SdlLibrary* sdl_ = nullptr; // loaded at the first open
-    bool tried_ = false;
-    bool open_ = false;
-    std::vector<Decoded> decoded_;                // most recently used last
-    std::vector<std::vector<std::byte>> pending_; // prepared before the device was opened
+    void post(Request request);
+    void run(); // the sound thread
+    void carryOut(Request& request);
+    void refuse(const std::vector<std::byte>& file);
+    bool refused(std::span<const std::byte> file) const;
+    void markEnded(std::uint64_t sequence);
+    std::uint64_t ended() const;
+    static void channelFinished(int channel);
+
+    Loader loader_;
+
+    // Shared with the sound thread, under mutex_, which nobody holds while calling SDL.
+    mutable std::mutex mutex_;
+    std::condition_variable requested_; // the queue has something
+    std::condition_variable progress_;  // a request was carried out, or a sound ended
+    std::deque<Request> queue_;
+    std::uint64_t posted_ = 0; // requests ever posted, and carried out (or superseded)
+    std::uint64_t done_ = 0;
+    std::uint64_t ended_ = 0;                     // every play request up to this has ended
+    std::vector<std::vector<std::byte>> refused_; // files SDL could not decode, most recent last
+    std::optional<OutputSpec> spec_;
+    std::atomic<bool> deviceOpen_{false};
+    std::atomic<std::uint64_t> onChannel_{0}; // the play request whose sound the channel holds
+
+    // The caller's side only.
+    bool deviceAsked_ = false;
+    std::uint64_t lastPlay_ = 0; // the last play request handed over
+    bool lastLoops_ = false;
+    std::chrono::steady_clock::time_point lastEndsBy_;
+    std::vector<std::vector<std::byte>> pending_; // prepared before the device was asked for
     bool waitingForFocus_ = false;
-};
 
-// The part of a memory image that holds the WAV file, by the length its RIFF header gives; an
-// empty span when image does not start like a RIFF WAVE file.
-std::span<const std::byte> waveFile(std::span<const std::byte> image);
+    // The sound thread's own.
+    std::optional<SoundDevice> device_;
+    std::vector<std::vector<std::byte>> undecoded_; // prepared before the device opened
+
+    std::thread thread_; // started with the first request
+};
 
 } // namespace sound

@@ -13,8 +13,8 @@ class SoundPlayer {
     virtual ~SoundPlayer() = default;
 
     // One play request: image is a WAV file image, flags a combination of the SND_ values. A new
-    // request stops the sound that plays unless it carries SND_NOSTOP. True when a sound was
-    // started; the control never looks at it.
+    // request stops the sound that plays unless it carries SND_NOSTOP. True when the request was
+    // taken to be played; the control never looks at it.
     virtual bool play(std::span<const std::byte> image, std::uint32_t flags) = 0;
 
     // image is about to be wanted: get ready so that its first request does not wait (opening the

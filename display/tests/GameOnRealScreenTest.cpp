@@ -2,6 +2,7 @@
 // started here), played with real clicks, key presses and close requests, the screen read back
 // with the real xrandr client: 640 x 480 while the game runs, and 1024 x 768 back on Exit, on a
 // close during play, and after kill -9; a screen without 640 x 480 is left alone.
+#include "display/tests/StuckSoundDevices.h"
 #include "display/tests/Subprocess.h"
 #include "display/tests/TopLevelWindows.h"
 #include "display/tests/XorgServer.h"
@@ -491,57 +492,6 @@ INSTANTIATE_TEST_SUITE_P(OneGame, SecondStartOnRealScreen, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "whileALevelRuns" : "beforeAnyLevel";
                          });
-
-// SDL's disk driver writing into a FIFO that the test opens and then stops reading: the sound
-// thread blocks in its write, as it does on a sound server that stopped taking samples.
-class StalledSoundDevice {
-  public:
-    explicit StalledSoundDevice(const std::string& folder) : path_(folder + "/sound.fifo") {
-        if (mkfifo(path_.c_str(), 0600) == 0)
-            fd_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    }
-    ~StalledSoundDevice() {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    StalledSoundDevice(const StalledSoundDevice&) = delete;
-    StalledSoundDevice& operator=(const StalledSoundDevice&) = delete;
-
-    bool isOpen() const { return fd_ >= 0; }
-    std::map<std::string, std::string> environment() const {
-        return {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", path_}};
-    }
-
-    // Reads until the game's device has written something, then reads no more and waits until the
-    // FIFO stays as full as it is: from then on the game's sound thread is stuck in a write.
-    bool stallOnceWritten(std::chrono::milliseconds within) {
-        const auto deadline = Clock::now() + within;
-        char buffer[4096];
-        while (read(fd_, buffer, sizeof buffer) <= 0) {
-            if (Clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(10ms);
-        }
-        // At the device's 44 100 bytes a second, half a second without a change is a writer that
-        // no longer gets through.
-        for (int before = -1; Clock::now() < deadline; std::this_thread::sleep_for(500ms)) {
-            const int now = unread();
-            if (now > 0 && now == before)
-                return true;
-            before = now;
-        }
-        return false;
-    }
-
-  private:
-    int unread() const {
-        int bytes = 0;
-        return ioctl(fd_, FIONREAD, &bytes) == 0 ? bytes : -1;
-    }
-
-    std::string path_;
-    int fd_ = -1;
-};
 
 // Every way out of the program while the sound device is stalled: Exit, and the launcher's close
 // box (its window menu sends the same close request); during a level too.

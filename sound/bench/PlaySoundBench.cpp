@@ -10,9 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
+
+inline constexpr auto kSettle = std::chrono::seconds(30);
 
 // The size and format of the level-complete sound: 16 764 samples at 14 925 per second.
 QByteArray levelCompleteLike() {
@@ -25,6 +28,7 @@ void BM_PlaySoundAsync(benchmark::State& state) {
     sound::PropBag bag;
     bag.WriteProperty(QStringLiteral("MemWav"), levelCompleteLike(), 0);
     control.UserControl_ReadProperties(bag); // opens the device, as the main window's load does
+    sound::SoundLayer::instance().settle(kSettle);
     for (auto _ : state)
         benchmark::DoNotOptimize(control.PlaySound());
     state.SetLabel(sound::SoundLayer::instance().isOpen() ? "device open" : "no device");
@@ -36,6 +40,7 @@ BENCHMARK(BM_PlaySoundAsync)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_PlaySoundAsyncUndecoded(benchmark::State& state) {
     sound::SoundLayer::instance().close();
     sound::SoundLayer::instance().open();
+    sound::SoundLayer::instance().settle(kSettle);
     sound::EmbedSound control;
     QByteArray image = levelCompleteLike();
     int n = 0;
@@ -49,6 +54,9 @@ void BM_PlaySoundAsyncUndecoded(benchmark::State& state) {
         control.setUserMode(true);
         state.ResumeTiming();
         benchmark::DoNotOptimize(control.PlaySound());
+        state.PauseTiming();
+        sound::SoundLayer::instance().settle(kSettle); // the decoding is the sound thread's now
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_PlaySoundAsyncUndecoded)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -56,9 +64,11 @@ BENCHMARK(BM_PlaySoundAsyncUndecoded)->Unit(benchmark::kMicrosecond)->UseRealTim
 void BM_OpenDevice(benchmark::State& state) {
     for (auto _ : state) {
         sound::SoundLayer::instance().close();
-        benchmark::DoNotOptimize(sound::SoundLayer::instance().open());
+        sound::SoundLayer::instance().open();
+        sound::SoundLayer::instance().settle(kSettle);
     }
     sound::SoundLayer::instance().close();
+    sound::SoundLayer::instance().settle(kSettle);
 }
 BENCHMARK(BM_OpenDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

@@ -16,6 +16,9 @@
 
 namespace sound::testing {
 
+// Generous: the disk driver opens and closes in well under a second.
+inline constexpr auto kSettle = std::chrono::seconds(30);
+
 class DiskCapture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -25,14 +28,19 @@ class DiskCapture : public ::testing::Test {
         // Read by SDL when the device opens.
         qputenv("SDL_AUDIODRIVER", "disk");
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(path_));
-        ASSERT_TRUE(SoundLayer::instance().open());
+        SoundLayer::instance().open();
+        ASSERT_TRUE(SoundLayer::instance().settle(kSettle)) << "the sound thread did not open the device";
+        ASSERT_TRUE(SoundLayer::instance().isOpen());
         const auto spec = SoundLayer::instance().outputSpec();
         ASSERT_TRUE(spec.has_value());
         spec_ = *spec;
         ASSERT_EQ(spec_.bitsPerSample, 16) << "the capture is read as 16-bit samples";
     }
 
-    void TearDown() override { SoundLayer::instance().close(); }
+    void TearDown() override {
+        SoundLayer::instance().close();
+        EXPECT_TRUE(SoundLayer::instance().settle(kSettle));
+    }
 
     SoundLayer& layer() { return SoundLayer::instance(); }
 
@@ -53,6 +61,7 @@ class DiskCapture : public ::testing::Test {
     // Closes the device (flushing the file) and reads what was played.
     std::vector<Window> capture() {
         layer().close();
+        EXPECT_TRUE(layer().settle(kSettle)) << "the sound thread did not close the device";
         return readCapture(path_, spec_.rate, spec_.channels);
     }
 
@@ -64,7 +73,7 @@ class DiskCapture : public ::testing::Test {
 
     QTemporaryDir dir_;
     QString path_;
-    SoundLayer::OutputSpec spec_;
+    OutputSpec spec_;
 };
 
 } // namespace sound::testing

@@ -177,6 +177,11 @@ TEST_F(SoundLayerTest, ARequestThatCannotBePlayedStillStopsTheSoundAndPlaysNothi
         {"a good file without the memory flag", tone, SND_NODEFAULT | SND_ASYNC},
     };
     const QByteArray loop = toneFile(kRate, kLow, 0.1);
+    // SDL's verdict on a file comes from the sound thread: the files are offered to it first, as
+    // the controls prepare theirs at load.
+    for (const auto& c : cases)
+        layer().prepare(bytesOf(c.image));
+    ASSERT_TRUE(layer().settle(testing::kSettle));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const double mark = capturedSeconds();
@@ -271,12 +276,15 @@ TEST_F(SoundLayerTest, OpeningTheDeviceLeavesSigintAndSigtermAlone) {
         }, termBefore{}, intAfter{}, termAfter{};
         sigaction(SIGINT, nullptr, &intBefore);
         sigaction(SIGTERM, nullptr, &termBefore);
-        ASSERT_TRUE(layer().open());
+        layer().open();
+        ASSERT_TRUE(layer().settle(testing::kSettle));
+        ASSERT_TRUE(layer().isOpen());
         sigaction(SIGINT, nullptr, &intAfter);
         sigaction(SIGTERM, nullptr, &termAfter);
         EXPECT_EQ(intAfter.sa_handler, intBefore.sa_handler);
         EXPECT_EQ(termAfter.sa_handler, termBefore.sa_handler);
         layer().close();
+        ASSERT_TRUE(layer().settle(testing::kSettle));
     }
 }
 
@@ -286,7 +294,9 @@ TEST(SoundLayerWithoutDevice, TheGamePlaysOnInSilence) {
     SoundLayer& layer = SoundLayer::instance();
     layer.close();
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
-    EXPECT_FALSE(layer.open());
+    layer.open();
+    ASSERT_TRUE(layer.settle(testing::kSettle));
+    EXPECT_FALSE(layer.isOpen());
     EXPECT_FALSE(layer.outputSpec().has_value());
 
     const QByteArray tone = toneFile(kRate, kLow, 0.2);
@@ -300,6 +310,7 @@ TEST(SoundLayerWithoutDevice, TheGamePlaysOnInSilence) {
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && qobject_cast<QMessageBox*>(w)) << "a message was shown";
     layer.close();
+    EXPECT_TRUE(layer.settle(testing::kSettle));
 }
 
 } // namespace

@@ -216,12 +216,22 @@ void RealGame::playUntilLost() {
     FAIL() << "no lost game within " << kLostWithin.count() << " s; " << frames << " frames";
 }
 
-void RealGame::exitGame() {
+std::chrono::milliseconds RealGame::exitGame() {
+    // From the click's command on: the game may well end before xdotool has.
+    const auto clicked = Clock::now();
     click(kExitCentre);
-    const bool ended = waitUntil([this] { return game_.state() == QProcess::NotRunning; }, kProgramEnd);
-    ASSERT_TRUE(ended) << "Exit did not end the program";
+    // Polled without the log's pause: the pipe closes as the program ends.
+    bool ended = false;
+    for (const auto until = clicked + kProgramEnd; !ended && Clock::now() < until;)
+        ended = game_.waitForFinished(10);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - clicked);
+    log_ += game_.readAllStandardError();
+    EXPECT_TRUE(ended) << "Exit did not end the program";
+    if (!ended)
+        return took;
     EXPECT_EQ(game_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game_.exitCode(), 0);
+    return took;
 }
 
 int RealGame::startAgain(std::chrono::milliseconds limit) {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,7 @@ class RealGame : public ::testing::Test {
     ~RealGame() override;
     // Called before SetUp: the server the test runs on (Xvfb unless told).
     void runOn(Server server) { serverKind_ = server; }
+    QString displayName() const { return displayName_; }
 
     void SetUp() override;
     void TearDown() override;
@@ -82,8 +84,9 @@ class RealGame : public ::testing::Test {
     // Presses Continue and lets the ship sit until the game is lost; a level won by chance is
     // continued. Fails the test when no loss comes within a generous limit.
     void playUntilLost();
-    // Clicks Exit and expects the program to end with exit code 0.
-    void exitGame();
+    // Clicks Exit and expects the program to end with exit code 0; how long it took from the click
+    // (xdotool started) to the end.
+    std::chrono::milliseconds exitGame();
     // Starts build/glim again beside the running game, in its folder and with its environment, and
     // returns the second start's exit code; -1 when it did not end within the limit (it is then
     // killed) or did not end normally.
