@@ -77,6 +77,18 @@ std::string describeStatus(int status) {
     return "wait status " + std::to_string(status);
 }
 
+// Polls until done() holds or the time is up.
+template <typename Condition>
+bool eventually(Condition done, std::chrono::milliseconds within = kAnswerTimeout) {
+    const auto deadline = Clock::now() + within;
+    while (!done()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
 // The live guardians holding a mode of this display: the game's helper process, started in a
 // session of its own at the switch (its arguments: --glim-display-guardian <display> <mode>).
 // A folder of the test's own, the game's working directory (it writes "Glim.nrz" there when a
@@ -315,8 +327,9 @@ TEST_F(GameOnRealScreen, theScreenIs640x480AndFilledByTheMainWindowWhileTheGameR
 }
 
 // Exit ends the program through the launcher; during a level the main window refuses the close
-// first, and the program ends all the same. With the guardian stopped beforehand, only the game's
-// own close handling can put the mode back.
+// first, and the program ends all the same. With the guardian killed beforehand, the game's own
+// close handling puts the mode back: the one the game starts in its place restores only after a
+// game that has not.
 struct ExitCase {
     const char* name;
     bool levelRunning;
@@ -353,7 +366,12 @@ TEST_P(ExitOnRealScreen, exitBringsBack1024x768AndEndsWithCodeZero) {
             const auto guardians = guardiansOf(displayName());
             ASSERT_EQ(guardians.size(), 1u);
             ASSERT_EQ(kill(guardians.front(), SIGKILL), 0);
-            ASSERT_TRUE(waitForNoGuardian());
+            // The game starts another in its place, which puts nothing back once the game has:
+            // the reading right after the exit below still shows the game's own restore.
+            ASSERT_TRUE(eventually([&] {
+                const auto now = guardiansOf(displayName());
+                return std::find(now.begin(), now.end(), guardians.front()) == now.end();
+            }));
         }
 
         ASSERT_TRUE(clickAt(kExit));
@@ -459,18 +477,6 @@ TEST_F(GameOnRealScreen, killMinusNineOfTheGameBringsBack1024x768WithinASecondAn
     ASSERT_TRUE(next.isStarted());
     EXPECT_TRUE(waitForMainWindow()) << "the next game did not start; it said:\n" << next.logTail();
     EXPECT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
-}
-
-// Polls until done() holds or the time is up.
-template <typename Condition>
-bool eventually(Condition done, std::chrono::milliseconds within = kAnswerTimeout) {
-    const auto deadline = Clock::now() + within;
-    while (!done()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
 }
 
 // One game per desktop: a second start while a game runs (waiting for Continue, or in the middle of
