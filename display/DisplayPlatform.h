@@ -46,6 +46,13 @@ class DisplayPlatform {
     // ChangeDisplaySettingsA: switches to the mode in the 124-byte record and may write into it.
     // Returns DISP_CHANGE_SUCCESSFUL when the switch was made.
     virtual std::int32_t changeDisplaySettings(DevModeBytes& devMode, std::uint32_t flags) = 0;
+
+    // The descriptor of a helper that holds the way back (X11's guardian), for the event loop to
+    // watch for reading; -1 where there is none.
+    virtual int guardianLinkFd() { return -1; }
+    // That descriptor became readable. Never blocks. True when the descriptor changed (a guardian
+    // that went was replaced, or is no more).
+    virtual bool guardianLinkReadable() { return false; }
 };
 
 // Puts a platform under ScreenModule, replacing the one before. usePlatform() calls it; tests hand

@@ -75,10 +75,8 @@ void reap(pid_t pid) {
 
 } // namespace
 
-bool GuardianLink::start(const std::string& displayName, const RecordedMode& recorded,
-                         const std::string& program, std::chrono::milliseconds readyTimeout) {
-    if (isRunning())
-        return true;
+bool GuardianLink::spawn(const std::string& displayName, const RecordedMode& recorded,
+                         const std::string& program) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return false;
@@ -124,20 +122,71 @@ bool GuardianLink::start(const std::string& displayName, const RecordedMode& rec
         close(ends[0]);
         return false;
     }
-    if (!answersReady(ends[0], readyTimeout)) {
-        kill(pid, SIGKILL);
-        reap(pid);
-        close(ends[0]);
-        return false;
-    }
     fd_ = ends[0];
     pid_ = pid;
+    answered_ = false;
     return true;
+}
+
+void GuardianLink::abandon() {
+    if (!isRunning())
+        return;
+    kill(pid_, SIGKILL);
+    reap(pid_);
+    close(fd_);
+    fd_ = -1;
+    pid_ = -1;
+    answered_ = false;
+}
+
+bool GuardianLink::start(const std::string& displayName, const RecordedMode& recorded,
+                         const std::string& program, std::chrono::milliseconds readyTimeout) {
+    if (isRunning())
+        return true;
+    if (!spawn(displayName, recorded, program))
+        return false;
+    if (!answersReady(fd_, readyTimeout)) {
+        abandon();
+        return false;
+    }
+    answered_ = true;
+    return true;
+}
+
+bool GuardianLink::startWithoutWaiting(const std::string& displayName, const RecordedMode& recorded,
+                                       const std::string& program) {
+    return isRunning() || spawn(displayName, recorded, program);
+}
+
+bool GuardianLink::linkReadable() {
+    if (!isRunning())
+        return false;
+    char buffer[64];
+    for (;;) {
+        const ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) {
+            if (std::memchr(buffer, kReadyByte, static_cast<std::size_t>(n)))
+                answered_ = true;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        // End of file or a broken link: the guardian is gone, or as good as gone.
+        abandon();
+        return false;
+    }
 }
 
 void GuardianLink::release() {
     if (!isRunning())
         return;
+    // One that has not answered yet may not be a guardian at all, and may never leave by itself.
+    if (!answered_) {
+        abandon();
+        return;
+    }
     // A socket rather than a pipe: MSG_NOSIGNAL keeps a guardian that died meanwhile from killing
     // the game with SIGPIPE.
     while (send(fd_, &kDoneByte, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) {
@@ -147,6 +196,7 @@ void GuardianLink::release() {
     // The guardian leaves at once on the done byte; reaping it keeps no zombie behind.
     reap(pid_);
     pid_ = -1;
+    answered_ = false;
 }
 
 int runGuardian(int argc, char** argv) {
@@ -160,11 +210,15 @@ int runGuardian(int argc, char** argv) {
     std::signal(SIGINT, SIG_IGN);
     std::signal(SIGHUP, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+    // SIGTERM aimed at the game by name (pkill glim) reaches the guardian too; the guardian lives
+    // on until the game is gone and the mode is back.
+    std::signal(SIGTERM, SIG_IGN);
     setsid();
     if (send(kGuardianFd, &kReadyByte, 1, MSG_NOSIGNAL) != 1)
         return 0; // the game is gone before the switch: nothing was switched
     if (waitForGame(kGuardianFd) == GameEnd::Restored)
         return 0;
+    std::signal(SIGTERM, SIG_DFL); // the game is gone: a guardian stuck in its restore may be ended
     RandrScreen screen{displayName};
     return screen.isOpen() && screen.restore(*recorded) == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
 }

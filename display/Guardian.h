@@ -11,8 +11,11 @@
 // with the screen still switched: the guardian restores the recorded mode and exits.
 //
 // The guardian answers one ready byte once it has taken its arguments and left the game's session;
-// only then does the switch go ahead. A program that does not answer (a missing or foreign file in
-// the guardian's place) is killed, and the game plays on without a guardian.
+// only then does the switch go ahead. While its game lives it does not die of SIGTERM: a plain
+// `pkill glim` reaches the guardian and the game together, and the guardian must outlive the game
+// to put the mode back. The game, for its part, watches the link and starts a new guardian
+// should this one go (SIGKILL, a crash) while the screen is switched. A program that does not answer (a
+// missing or foreign file in the guardian's place) is killed, and the game plays on without a guardian.
 #pragma once
 
 #include "display/RecordedMode.h"
@@ -52,8 +55,20 @@ class GuardianLink {
     bool start(const std::string& displayName, const RecordedMode& recorded,
                const std::string& program = guardianProgram(),
                std::chrono::milliseconds readyTimeout = kGuardianReadyTimeout);
+    // Starts one as start() does but without waiting: its ready byte comes through linkReadable(),
+    // from an event loop that watches fd(). For a guardian that takes over from one that went.
+    bool startWithoutWaiting(const std::string& displayName, const RecordedMode& recorded,
+                             const std::string& program = guardianProgram());
     bool isRunning() const { return fd_ >= 0; }
+    bool hasAnswered() const { return answered_; }
     pid_t pid() const { return pid_; }
+    // The game's end of the link, to be watched for reading: the guardian's ready byte arrives on
+    // it, and it hangs up when the guardian goes. -1 without a guardian.
+    int fd() const { return fd_; }
+
+    // Takes what the link has to say, without blocking. False when the guardian has gone (killed,
+    // crashed): what is left of it is reaped and the link closed.
+    bool linkReadable();
 
     // Tells the guardian the desktop is back and reaps it.
     void release();
@@ -62,8 +77,13 @@ class GuardianLink {
     // running, the closing of the link at process exit is exactly what must wake it.
 
   private:
+    bool spawn(const std::string& displayName, const RecordedMode& recorded, const std::string& program);
+    // Kills and reaps the guardian and closes the link.
+    void abandon();
+
     int fd_ = -1;
     pid_t pid_ = -1;
+    bool answered_ = false;
 };
 
 // The guardian's whole life: argv as the guardian's main() gets it. Returns the exit status:

@@ -31,10 +31,36 @@ std::unique_ptr<DisplayPlatform>& platform() {
     return current;
 }
 
+std::function<void(int)> guardianWatcher;
+int watchedLink = -1;
+
+// Tells the watcher of a new descriptor; `changed` also when the number is the same, which a
+// replaced guardian's link may have.
+void reportGuardianLink(bool changed = false) {
+    const int fd = platform()->guardianLinkFd();
+    if (fd == watchedLink && !changed)
+        return;
+    watchedLink = fd;
+    if (guardianWatcher)
+        guardianWatcher(fd);
+}
+
 } // namespace
 
 void setPlatform(std::unique_ptr<DisplayPlatform> next) {
     platform() = next ? std::move(next) : std::make_unique<RefusingPlatform>();
+    reportGuardianLink();
+}
+
+void watchGuardian(std::function<void(int fd)> linkChanged) {
+    guardianWatcher = std::move(linkChanged);
+    watchedLink = platform()->guardianLinkFd();
+    if (guardianWatcher)
+        guardianWatcher(watchedLink);
+}
+
+void guardianLinkReadable() {
+    reportGuardianLink(platform()->guardianLinkReadable());
 }
 
 void resetModes() {
@@ -90,6 +116,7 @@ bool ApplyMode(std::int32_t index) {
     DevModeBytes buffer = mode.toBytes();
     const std::int32_t result = platform()->changeDisplaySettings(buffer, kChangeDisplayFlags);
     mode = DevMode::fromBytes(buffer);
+    reportGuardianLink();
     return result == DISP_CHANGE_SUCCESSFUL;
 }
 

@@ -19,6 +19,7 @@
 #include "display/OutputPlace.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -49,6 +50,14 @@ void SetGameMode();
 // Switches the display to DisplayModes(index) and returns true when the switch reported success.
 // Any index other than 0 or 1 switches nothing and returns false.
 bool ApplyMode(std::int32_t index);
+
+// The guardian watched from the game's event loop. linkChanged is called (on the thread that
+// calls the procedures here) with the descriptor to watch for reading whenever it changes, -1 for
+// none, and once at once with the current one; nothing (an empty function) stops the calls. When
+// the descriptor is readable, call guardianLinkReadable(): it never blocks, and replaces a guardian
+// that went while the screen shows the game's mode.
+void watchGuardian(std::function<void(int fd)> linkChanged);
+void guardianLinkReadable();
 
 // The two records, read-only: 0 the game's mode, 1 the desktop's. Throws std::out_of_range for
 // any other index.

@@ -101,6 +101,7 @@ std::int32_t X11Platform::changeDisplaySettings(DevModeBytes& devMode, std::uint
         if (result == DISP_CHANGE_SUCCESSFUL) {
             guardian().release();
             guardianStartedAhead_ = false;
+            switchedDisplay_.reset();
         }
         return result;
     }
@@ -118,8 +119,28 @@ std::int32_t X11Platform::changeDisplaySettings(DevModeBytes& devMode, std::uint
     });
     if (result != DISP_CHANGE_SUCCESSFUL && startedHere)
         guardian().release();
+    if (result == DISP_CHANGE_SUCCESSFUL && desktop_)
+        switchedDisplay_ = screen.displayName();
     guardianStartedAhead_ = false;
     return result;
+}
+
+int X11Platform::guardianLinkFd() {
+    // A guardian still starting ahead belongs to its thread until the switch takes it.
+    return guardianStarting_.joinable() ? -1 : guardian().fd();
+}
+
+bool X11Platform::guardianLinkReadable() {
+    if (guardianStarting_.joinable() || !guardian().isRunning())
+        return false;
+    const bool hadAnswered = guardian().hasAnswered();
+    if (guardian().linkReadable())
+        return false;
+    // Gone while the screen shows the game's mode: a new guardian takes the way back over. One
+    // that went without ever answering could not start, and is not tried again and again.
+    if (switchedDisplay_ && desktop_ && hadAnswered)
+        guardian().startWithoutWaiting(*switchedDisplay_, *desktop_);
+    return true;
 }
 
 } // namespace display

@@ -39,6 +39,12 @@ class X11Platform final : public DisplayPlatform {
     // flag word has no meaning here either.
     std::int32_t changeDisplaySettings(DevModeBytes& devMode, std::uint32_t flags) override;
 
+    // The guardian's link, watched by the game's event loop. A guardian that goes (SIGKILL, a
+    // crash) while the screen shows the game's mode is replaced at once by a new one holding the
+    // same desktop mode; the new one's ready byte comes through here as well.
+    int guardianLinkFd() override;
+    bool guardianLinkReadable() override;
+
   private:
     // Waits until a guardian started ahead has answered (or failed to).
     void guardianStarted();
@@ -52,6 +58,8 @@ class X11Platform final : public DisplayPlatform {
     std::optional<ScreenReading> preparedReading_;
     std::thread guardianStarting_;
     bool guardianStartedAhead_ = false; // and not yet used by a switch that worked
+    // The display whose mode the game switched, while it shows the game's mode.
+    std::optional<std::string> switchedDisplay_;
 };
 
 } // namespace display

@@ -7,6 +7,7 @@
 #include "game/Random.h"
 #include "game/WindowOps.h"
 #include "sound/EmbedSound.h"
+#include "ui/GuardianWatch.h"
 #include "ui/SightLog.h"
 
 #include <QTimer>
@@ -127,6 +128,8 @@ class Form1 : public QWidget, public game::WindowOps {
     game::Game game_;
     Form1Controls c_;
     QTimer timer1_;
+    // The guardian of the mode this window switches is watched while the window lives.
+    GuardianWatch guardianWatch_;
     bool loaded_ = false;
     int sceneFactor_ = 1;
     bool fullScreen_ = false;

@@ -1,17 +1,17 @@
-// The desktop's lock, its socket, and the exchange between a second start and the first game.
+// The desktop's guard, its socket, and the exchange between a second start and the first game.
 #include "ui/OneGame.h"
 
 #include <QSocketNotifier>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -25,9 +25,11 @@ using Clock = std::chrono::steady_clock;
 // A second start asks with this byte and the first game answers with it.
 inline constexpr char kToFront = 'F';
 inline constexpr auto kRetryEvery = std::chrono::milliseconds(10);
+// Starts that may wait in the socket's queue while the game draws a frame.
+inline constexpr int kWaitingStarts = 128;
 
-// Characters that are safe in a file name; anything else becomes '_'.
-std::string fileSafe(const std::string& text) {
+// Characters that are safe in a name; anything else becomes '_'.
+std::string nameSafe(const std::string& text) {
     std::string safe = text;
     for (char& c : safe) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -38,43 +40,77 @@ std::string fileSafe(const std::string& text) {
     return safe;
 }
 
-// A folder that is the user's own and closed to everyone else, as the lock needs it.
-bool isPrivateFolder(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-           (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-}
-
-bool fitsSocketAddress(const std::string& path) {
-    return path.size() < sizeof(sockaddr_un::sun_path);
-}
-
-sockaddr_un socketAddress(const std::string& path) {
+// An abstract address: a zero byte, then the name, not terminated; its length counts the name only.
+struct AbstractAddress {
     sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return address;
+    socklen_t length = 0;
+
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address); }
+};
+
+std::optional<AbstractAddress> abstractAddress(const std::string& name) {
+    AbstractAddress a;
+    if (name.empty() || name.size() + 1 > sizeof a.address.sun_path)
+        return std::nullopt;
+    a.address.sun_family = AF_UNIX;
+    std::memcpy(a.address.sun_path + 1, name.data(), name.size());
+    a.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    return a;
 }
 
-// Connects to the first game's socket, asks it to come to the front and waits for its answer.
-// Nothing when nobody listens (yet); otherwise whether the answer came in time.
-std::optional<bool> askFirstGame(const std::string& socketPath, Clock::time_point deadline) {
+// Whether the process at the other end of a connected socket runs as this user.
+bool peerIsThisUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == geteuid();
+}
+
+std::chrono::milliseconds leftUntil(Clock::time_point deadline) {
+    return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+                    std::chrono::milliseconds(0));
+}
+
+enum class Holder {
+    NotListening, // gone, or bound and not yet listening
+    Stranger,     // another user's socket: never believed
+    Answered,     // a game of the user's came to the front
+    Silent,       // a game of the user's that did not answer in time
+};
+
+// Connects to the holder of the guard, and if it is the user's own asks it to come to the front
+// and waits for its answer.
+Holder askHolder(const AbstractAddress& guard, Clock::time_point deadline) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return std::nullopt;
-    const sockaddr_un address = socketAddress(socketPath);
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        return Holder::Silent;
+    // A full queue (a game busy with a flood of starts) is waited in, but only until the deadline:
+    // the system bounds a blocking connect by the send timeout.
+    const auto left = leftUntil(deadline);
+    timeval timeout{static_cast<time_t>(left.count() / 1000),
+                    static_cast<suseconds_t>(left.count() % 1000 * 1000)};
+    if (left.count() == 0)
+        timeout.tv_usec = 1000;
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    int connected = -1;
+    while ((connected = connect(fd, guard.get(), guard.length)) != 0 && errno == EINTR) {
+    }
+    if (connected != 0) {
+        const int error = errno;
         close(fd);
-        return std::nullopt;
+        return error == EAGAIN || error == EWOULDBLOCK ? Holder::Silent : Holder::NotListening;
+    }
+    if (!peerIsThisUser(fd)) {
+        close(fd);
+        return Holder::Stranger;
     }
     // The connection is the request; the game may answer and hang up before this byte arrives,
     // so a failed send still leaves its answer to be read.
-    (void)send(fd, &kToFront, 1, MSG_NOSIGNAL);
+    (void)send(fd, &kToFront, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     bool answered = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd p{fd, POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        const int ready = poll(&p, 1, static_cast<int>(leftUntil(deadline).count()));
         if (ready < 0 && errno == EINTR)
             continue;
         char answer = 0;
@@ -82,7 +118,7 @@ std::optional<bool> askFirstGame(const std::string& socketPath, Clock::time_poin
         break;
     }
     close(fd);
-    return answered;
+    return answered ? Holder::Answered : Holder::Silent;
 }
 
 } // namespace
@@ -100,100 +136,76 @@ std::optional<std::string> desktopName(const std::string& qtPlatform, const char
         }
         if (name.rfind("unix:", 0) == 0)
             name.erase(0, 4);
-        return "x11-" + fileSafe(name);
+        return "x11-" + nameSafe(name);
     }
     if (qtPlatform.rfind("wayland", 0) == 0)
-        return "wayland-" + fileSafe(waylandDisplay && *waylandDisplay ? waylandDisplay : "wayland-0");
+        return "wayland-" + nameSafe(waylandDisplay && *waylandDisplay ? waylandDisplay : "wayland-0");
     return std::nullopt;
 }
 
-std::optional<std::string> lockFolder(const char* runtimeDir, const std::string& tmp) {
-    if (runtimeDir && runtimeDir[0] == '/' && isPrivateFolder(runtimeDir))
-        return std::string{runtimeDir};
-    const std::string own = tmp + "/glim-" + std::to_string(geteuid());
-    // Made with no rights for anyone else; one that exists must be a folder of the user's alone,
-    // not a link or a folder someone else prepared.
-    if (mkdir(own.c_str(), 0700) != 0 && errno != EEXIST)
-        return std::nullopt;
-    if (!isPrivateFolder(own))
-        return std::nullopt;
-    return own;
+std::string guardName(uid_t user, const std::string& desktop) {
+    return "glim-" + std::to_string(user) + "-" + desktop;
 }
 
 OneGame OneGame::alone() {
     return OneGame{};
 }
 
-OneGame OneGame::claim(const std::string& folder, const std::string& desktop,
-                       std::chrono::milliseconds answerTimeout) {
+OneGame OneGame::claim(const std::string& name, std::chrono::milliseconds answerTimeout) {
     OneGame game;
-    const std::string base = folder + "/glim-" + desktop;
-    const std::string lockPath = base + ".lock";
-    game.socketPath_ = base + ".socket";
-    game.lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (game.lockFd_ < 0 || !fitsSocketAddress(game.socketPath_)) {
-        game.role_ = Role::Alone;
+    game.role_ = Role::Unguarded;
+    const auto guard = abstractAddress(name);
+    if (!guard)
         return game;
-    }
-
     const auto deadline = Clock::now() + answerTimeout;
     for (;;) {
-        if (flock(game.lockFd_, LOCK_EX | LOCK_NB) == 0) {
-            // The lock is ours, so a socket file left here is a dead game's: it goes.
-            unlink(game.socketPath_.c_str());
-            game.listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-            const sockaddr_un address = socketAddress(game.socketPath_);
-            if (game.listenFd_ < 0 ||
-                bind(game.listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-                listen(game.listenFd_, 8) != 0) {
-                // Later starts cannot reach this game, but they still see the lock and do not play.
-                if (game.listenFd_ >= 0)
-                    close(game.listenFd_);
-                game.listenFd_ = -1;
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return game;
+        if (bind(fd, guard->get(), guard->length) == 0) {
+            if (listen(fd, kWaitingStarts) != 0) {
+                close(fd);
+                return game;
             }
+            game.listenFd_ = fd;
             game.role_ = Role::First;
             return game;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            game.role_ = Role::Alone;
+        const int bindError = errno;
+        close(fd);
+        if (bindError != EADDRINUSE)
             return game;
-        }
-        // Held: the holder may be between its lock and its listen, so an unreachable socket is
-        // tried again until the deadline; the lock too, in case the holder ends meanwhile.
-        if (const auto answered = askFirstGame(game.socketPath_, deadline)) {
-            game.role_ = *answered ? Role::SecondAnswered : Role::SecondSilent;
-            break;
-        }
-        if (Clock::now() >= deadline) {
+        // Held: the holder may be between its bind and its listen, so a refused connection is
+        // tried again until the deadline; the bind too, in case the holder ends meanwhile.
+        switch (askHolder(*guard, deadline)) {
+        case Holder::Answered:
+            game.role_ = Role::SecondAnswered;
+            return game;
+        case Holder::Silent:
             game.role_ = Role::SecondSilent;
+            return game;
+        case Holder::Stranger:
+            return game;
+        case Holder::NotListening:
             break;
         }
+        // Still bound and never listening: whose it is cannot be told, so it is not believed.
+        if (Clock::now() >= deadline)
+            return game;
         std::this_thread::sleep_for(kRetryEvery);
     }
-    close(game.lockFd_);
-    game.lockFd_ = -1;
-    game.socketPath_.clear();
-    return game;
 }
 
 OneGame::OneGame(OneGame&& other) noexcept
-    : role_(other.role_), lockFd_(other.lockFd_), listenFd_(other.listenFd_),
-      socketPath_(std::move(other.socketPath_)), bringToFront_(std::move(other.bringToFront_)),
+    : role_(other.role_), listenFd_(other.listenFd_), bringToFront_(std::move(other.bringToFront_)),
       notifier_(std::move(other.notifier_)) {
-    other.lockFd_ = -1;
     other.listenFd_ = -1;
-    other.socketPath_.clear();
 }
 
 OneGame::~OneGame() {
     notifier_.reset();
-    if (listenFd_ >= 0) {
-        // Still ours while the lock is held: the next game would remove it anyway.
-        unlink(socketPath_.c_str());
+    if (listenFd_ >= 0)
         close(listenFd_);
-    }
-    if (lockFd_ >= 0)
-        close(lockFd_);
 }
 
 void OneGame::serve(std::function<void()> bringToFront) {
@@ -207,19 +219,31 @@ void OneGame::serve(std::function<void()> bringToFront) {
 void OneGame::answerWaitingStarts() {
     if (listenFd_ < 0)
         return;
-    for (;;) {
+    std::array<int, kStartsPerTurn> starts{};
+    int own = 0;
+    for (int taken = 0; taken < kStartsPerTurn;) {
         const int start = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (start < 0) {
             if (errno == EINTR)
                 continue;
-            return; // EAGAIN: nobody else waits
+            break; // EAGAIN: nobody else waits
         }
+        ++taken;
+        // Another user's start has no say over this game's window.
+        if (!peerIsThisUser(start)) {
+            close(start);
+            continue;
+        }
+        starts[static_cast<std::size_t>(own++)] = start;
+    }
+    if (own > 0 && bringToFront_)
+        bringToFront_();
+    for (int i = 0; i < own; ++i) {
+        const int start = starts[static_cast<std::size_t>(i)];
         // The request is the connection itself. Its byte is taken if it is there: a socket closed
         // with unread bytes would reset the start's end before it read the answer.
         char request = 0;
         (void)recv(start, &request, 1, MSG_DONTWAIT);
-        if (bringToFront_)
-            bringToFront_();
         // Never blocks: a start that has gone meanwhile simply misses its answer.
         (void)send(start, &kToFront, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         close(start);

@@ -1,12 +1,15 @@
-// One game per desktop: the first Glim started on a display by a user holds a lock there; a
+// One game per desktop: the first Glim started on a display by a user holds the desktop's guard; a
 // second start finds it, asks it to come to the front and ends without touching the screen or the
 // table.
 //
-// The lock is an flock() on a file in the user's runtime folder ($XDG_RUNTIME_DIR, or a private
-// folder of the user's in /tmp where there is none), named after the display. The system lets go
-// of it when the holder ends in any way, kill -9 included, so no game can leave it stale. Beside
-// it the holder listens on a Unix socket; a second start connects, and the holder answers once it
-// has asked for its main window to be shown with the focus.
+// The guard is a Unix socket in the abstract namespace, named after the user and the display.
+// Binding the name is the claim: one socket at a time can hold it, and the system lets go of it
+// when the holder ends in any way, kill -9 included, so no game can leave it stale. No file or
+// folder stands in its way, so nothing another user prepares in /tmp or the runtime folder can
+// switch it off. Any user may bind any abstract name, though: a start that finds the name taken
+// believes the holder only when the system says it runs as the same user (SO_PEERCRED). Where
+// the name is held by someone else, or no socket can be had, the guard is not to be had: the game
+// plays, but leaves the screen's mode alone, because another game may have switched it.
 #pragma once
 
 #include <chrono>
@@ -14,63 +17,69 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 class QSocketNotifier;
 
 namespace ui {
 
 inline constexpr std::chrono::milliseconds kFirstGameAnswerTimeout{5000};
+// Later starts answered in one turn of the event loop. A flood of connections then costs each
+// frame a bounded moment; the rest wait for the next turn in the socket's queue.
+inline constexpr int kStartsPerTurn = 64;
 
-// The desktop a game runs on, as part of a file name: "x11-:0" for an X display (screen number
-// left out: all screens of a display are one desktop), "wayland-wayland-0" for a Wayland one.
-// Nothing for platforms without a desktop (offscreen, minimal), where games do not meet.
+// The desktop a game runs on, as part of a name: "x11-:0" for an X display (screen number left
+// out: all screens of a display are one desktop), "wayland-wayland-0" for a Wayland one. Nothing
+// for platforms without a desktop (offscreen, minimal), where games do not meet.
 std::optional<std::string> desktopName(const std::string& qtPlatform, const char* x11Display,
                                        const char* waylandDisplay);
 
-// The folder for the lock and the socket: runtimeDir when it is an absolute path to a folder of
-// the user's that only the user can enter, else <tmp>/glim-<uid>, made so if need be. Nothing when
-// neither can be had.
-std::optional<std::string> lockFolder(const char* runtimeDir, const std::string& tmp = "/tmp");
+// The abstract socket name of a user's guard on a desktop, without its leading zero byte:
+// "glim-1000-x11-:0".
+std::string guardName(uid_t user, const std::string& desktop);
 
 class OneGame {
   public:
     enum class Role {
         First,          // this game holds the desktop: play
-        SecondAnswered, // another game holds it and came to the front: end with 0
-        SecondSilent,   // another game holds it but did not answer in time
-        Alone,          // no lock could be had (no runtime folder): play, without the guard
+        SecondAnswered, // another game of the user's holds it and came to the front: end with 0
+        SecondSilent,   // another game of the user's holds it but did not answer in time
+        Unguarded,      // the guard cannot be had safely: play, but leave the screen's mode alone
+        Alone,          // no desktop to guard (offscreen, minimal): play
     };
 
-    // Takes the desktop's lock in folder, or reaches the game that holds it. A holder that is
-    // still starting (locked, not yet listening) is waited for, up to `answerTimeout`.
-    static OneGame claim(const std::string& folder, const std::string& desktop,
+    // Binds the guard `name` (see guardName), or reaches the game that holds it. A holder that is
+    // still starting (bound, not yet listening) is waited for, up to `answerTimeout`.
+    static OneGame claim(const std::string& name,
                          std::chrono::milliseconds answerTimeout = kFirstGameAnswerTimeout);
 
-    // A game that plays without the guard: where there is no desktop or no folder for the lock.
+    // A game on a platform without a desktop.
     static OneGame alone();
 
     OneGame(OneGame&& other) noexcept;
     OneGame& operator=(OneGame&&) = delete;
     OneGame(const OneGame&) = delete;
-    ~OneGame(); // lets go of the lock and the socket
+    ~OneGame(); // lets go of the guard
 
     Role role() const { return role_; }
-    bool plays() const { return role_ == Role::First || role_ == Role::Alone; }
+    bool plays() const { return role_ == Role::First || role_ == Role::Unguarded || role_ == Role::Alone; }
+    // Whether this game may record and switch the screen's mode.
+    bool maySwitchMode() const { return role_ != Role::Unguarded; }
 
-    // For the first game: each later start runs bringToFront (once per start, from the event
-    // loop, also inside the frame loop's yield) and is then answered. Needs a Qt application.
+    // For the first game: later starts run bringToFront (from the event loop, also inside the
+    // frame loop's yield) and are then answered; starts of other users are hung up on unanswered.
+    // Needs a Qt application.
     void serve(std::function<void()> bringToFront);
 
-    // Answers the starts waiting on the socket now; what serve() does whenever one arrives.
+    // Answers up to kStartsPerTurn starts waiting on the socket now, bringing the game to the front
+    // once for all of them; what serve() does whenever starts are waiting. Never blocks.
     void answerWaitingStarts();
 
   private:
     OneGame() = default;
 
     Role role_ = Role::Alone;
-    int lockFd_ = -1;
     int listenFd_ = -1;
-    std::string socketPath_;
     std::function<void()> bringToFront_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };

@@ -17,15 +17,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
 ui::OneGame claimDesktop(const std::string& platform) {
     const auto desktop = ui::desktopName(platform, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
-    const auto folder = desktop ? ui::lockFolder(std::getenv("XDG_RUNTIME_DIR")) : std::nullopt;
-    if (!folder)
+    if (!desktop)
         return ui::OneGame::alone();
-    return ui::OneGame::claim(*folder, *desktop);
+    return ui::OneGame::claim(ui::guardName(geteuid(), *desktop));
 }
 
 // Qt's -display names the display the windows go to; it becomes $DISPLAY for the rest of the
@@ -66,6 +66,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "glim: a game already runs on this desktop but does not answer\n");
         return 1;
     }
+    if (!desktop.maySwitchMode())
+        std::fprintf(stderr, "glim: the one-game guard of this desktop cannot be had; the display's mode is "
+                             "left as it is\n");
     ui::startStage("one game claimed");
     // Only the launcher ends the program; hiding the main window does not.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -73,8 +76,11 @@ int main(int argc, char* argv[]) {
     ui::installFontSubstitutes();
     ui::useGameStyle();
     ui::startStage("fonts and style");
-    // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger.
-    display::usePlatform(QGuiApplication::platformName().toStdString(), commandLine.options.modeSwitch);
+    // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger. So
+    // does a game without the guard: another game may have switched the screen already, and the
+    // mode it shows now need not be the desktop's.
+    const bool modeSwitch = commandLine.options.modeSwitch && desktop.maySwitchMode();
+    display::usePlatform(QGuiApplication::platformName().toStdString(), modeSwitch);
     ui::startStage("platform");
 
     ui::Form2 launcher;

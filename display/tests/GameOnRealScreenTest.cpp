@@ -11,17 +11,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <pwd.h>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -70,6 +78,18 @@ std::string describeStatus(int status) {
     return "wait status " + std::to_string(status);
 }
 
+// Polls until done() holds or the time is up.
+template <typename Condition>
+bool eventually(Condition done, std::chrono::milliseconds within = kAnswerTimeout) {
+    const auto deadline = Clock::now() + within;
+    while (!done()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
 // The live guardians holding a mode of this display: the game's helper process, started in a
 // session of its own at the switch (its arguments: --glim-display-guardian <display> <mode>).
 // A folder of the test's own, the game's working directory (it writes "Glim.nrz" there when a
@@ -101,11 +121,12 @@ class GameProcess {
   public:
     // `environment` adds to and overrides the game's usual environment; `argument`, one word for
     // the game's command line, or none.
+    // `asUser`: another user's uid to run the game as (setpriv changes it before the shell runs).
     GameProcess(const std::string& displayName, const std::string& folder,
-                const std::map<std::string, std::string>& environment = {}, const std::string& argument = {})
-        : log_(folder + "/stderr.log"), process_({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" $4 2>\"$3\"",
-                                                  "glim-in-folder", folder, GLIM_BINARY, log_, argument},
-                                                 withDefaults(displayName, environment)) {
+                const std::map<std::string, std::string>& environment = {}, const std::string& argument = {},
+                std::optional<uid_t> asUser = std::nullopt)
+        : log_(folder + "/stderr.log"),
+          process_(commandLine(folder, argument, asUser), withDefaults(displayName, environment)) {
         process_.closeInput();
     }
 
@@ -124,6 +145,17 @@ class GameProcess {
         for (std::string line; std::getline(in, line);)
             frames += line.rfind("glim.frame ", 0) == 0;
         return frames;
+    }
+
+    // The tick count at the start of each frame logged so far, in milliseconds.
+    std::vector<long> frameTicks() const {
+        std::ifstream in{log_};
+        std::vector<long> ticks;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("glim.frame frame ", 0) == 0)
+                ticks.push_back(std::stol(line.substr(17)));
+        }
+        return ticks;
     }
 
     bool waitForFrames(int atLeast, std::chrono::milliseconds within) {
@@ -146,6 +178,20 @@ class GameProcess {
     }
 
   private:
+    std::vector<std::string> commandLine(const std::string& folder, const std::string& argument,
+                                         std::optional<uid_t> asUser) const {
+        std::vector<std::string> argv;
+        if (asUser) {
+            const std::string id = std::to_string(*asUser);
+            argv = {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
+        }
+        for (const std::string& word :
+             {std::string{"/bin/sh"}, std::string{"-c"}, std::string{"cd \"$1\" && exec \"$2\" $4 2>\"$3\""},
+              std::string{"glim-in-folder"}, folder, std::string{GLIM_BINARY}, log_, argument})
+            argv.push_back(word);
+        return argv;
+    }
+
     static std::map<std::string, std::string> withDefaults(const std::string& displayName,
                                                            std::map<std::string, std::string> environment) {
         environment.try_emplace("DISPLAY", displayName);
@@ -196,10 +242,12 @@ class GameOnRealScreen : public ::testing::Test {
     }
 
     GameProcess& startGame(const std::map<std::string, std::string>& environment = {},
-                           const std::string& argument = {}) {
+                           const std::string& argument = {}, std::optional<uid_t> asUser = std::nullopt) {
         game_.reset();
         folder_.emplace();
-        game_.emplace(displayName(), folder_->path(), environment, argument);
+        if (asUser && chown(folder_->path().c_str(), *asUser, *asUser) != 0)
+            ADD_FAILURE() << "the game's folder cannot be given to user " << *asUser;
+        game_.emplace(displayName(), folder_->path(), environment, argument, asUser);
         return *game_;
     }
 
@@ -280,8 +328,9 @@ TEST_F(GameOnRealScreen, theScreenIs640x480AndFilledByTheMainWindowWhileTheGameR
 }
 
 // Exit ends the program through the launcher; during a level the main window refuses the close
-// first, and the program ends all the same. With the guardian stopped beforehand, only the game's
-// own close handling can put the mode back.
+// first, and the program ends all the same. With the guardian killed beforehand, the game's own
+// close handling puts the mode back: the one the game starts in its place restores only after a
+// game that has not.
 struct ExitCase {
     const char* name;
     bool levelRunning;
@@ -318,7 +367,12 @@ TEST_P(ExitOnRealScreen, exitBringsBack1024x768AndEndsWithCodeZero) {
             const auto guardians = guardiansOf(displayName());
             ASSERT_EQ(guardians.size(), 1u);
             ASSERT_EQ(kill(guardians.front(), SIGKILL), 0);
-            ASSERT_TRUE(waitForNoGuardian());
+            // The game starts another in its place, which puts nothing back once the game has:
+            // the reading right after the exit below still shows the game's own restore.
+            ASSERT_TRUE(eventually([&] {
+                const auto now = guardiansOf(displayName());
+                return std::find(now.begin(), now.end(), guardians.front()) == now.end();
+            }));
         }
 
         ASSERT_TRUE(clickAt(kExit));
@@ -424,18 +478,6 @@ TEST_F(GameOnRealScreen, killMinusNineOfTheGameBringsBack1024x768WithinASecondAn
     ASSERT_TRUE(next.isStarted());
     EXPECT_TRUE(waitForMainWindow()) << "the next game did not start; it said:\n" << next.logTail();
     EXPECT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
-}
-
-// Polls until done() holds or the time is up.
-template <typename Condition>
-bool eventually(Condition done, std::chrono::milliseconds within = kAnswerTimeout) {
-    const auto deadline = Clock::now() + within;
-    while (!done()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
 }
 
 // One game per desktop: a second start while a game runs (waiting for Continue, or in the middle of
@@ -660,6 +702,365 @@ TEST_F(GameOnTwoOutputs, theWindowFillsThePrimaryOutputThatIsSwitched) {
     EXPECT_EQ(after->screenWidth, 2048) << describe(after);
     EXPECT_EQ(after->modeWidth, 1024) << describe(after);
     EXPECT_EQ(after->lit.size(), 2u);
+}
+
+// The one-game guard where another user has prepared the places a guard could lie in (the user's
+// folder in /tmp as a folder open to all, a link or a file) or the user's runtime folder cannot
+// take it (unwritable, too long for a socket's address). Two games in the order that used to leave
+// 640 x 480: the first switches, a second starts, the first ends first. The second must not play
+// with the switched mode as the desktop's, and the desktop's mode is back at the end.
+struct HostilePlaceCase {
+    const char* name;
+    const char* tmpEntry;   // what another user left as /tmp/glim-<uid>: "folder", "link", "file" or none
+    const char* runtimeDir; // the user's $XDG_RUNTIME_DIR: "unwritable", "veryLong" or none (unset)
+};
+
+void PrintTo(const HostilePlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const HostilePlaceCase kHostilePlaces[] = {
+    {"tmpFolderOpenToAll", "folder", ""},
+    {"tmpLink", "link", ""},
+    {"tmpFile", "file", ""},
+    {"runtimeFolderUnwritable", "", "unwritable"},
+    {"runtimeFolderVeryLong", "", "veryLong"},
+};
+
+// A user with no account for the game to run as, so that /tmp/glim-<uid> is the test's own.
+std::optional<uid_t> unusedUser() {
+    for (uid_t uid = 50000 + static_cast<uid_t>(getpid() % 10000); uid < 65000; ++uid) {
+        if (!getpwuid(uid))
+            return uid;
+    }
+    return std::nullopt;
+}
+
+class HostileGuardPlace : public GameOnRealScreen, public ::testing::WithParamInterface<HostilePlaceCase> {
+  protected:
+    void TearDown() override {
+        GameOnRealScreen::TearDown();
+        std::error_code ignored;
+        if (!planted_.empty())
+            std::filesystem::remove_all(planted_, ignored);
+    }
+    std::string planted_;
+};
+
+TEST_P(HostileGuardPlace, aSecondGameNeverTakesTheSwitchedModeAndTheDesktopsModeComesBack) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the player and the other user are two users: only root can make them here";
+    const auto player = unusedUser();
+    ASSERT_TRUE(player);
+    TemporaryFolder scratch; // the other user's (root's) and the player's folders
+    ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+    const std::string tmpEntry = GetParam().tmpEntry;
+    planted_ = "/tmp/glim-" + std::to_string(*player);
+    if (tmpEntry == "folder") {
+        ASSERT_EQ(mkdir(planted_.c_str(), 0777), 0);
+        ASSERT_EQ(chmod(planted_.c_str(), 0777), 0);
+    } else if (tmpEntry == "link") {
+        ASSERT_EQ(symlink(scratch.path().c_str(), planted_.c_str()), 0);
+    } else if (tmpEntry == "file") {
+        std::ofstream{planted_} << "not a folder\n";
+    }
+    std::map<std::string, std::string> environment{{"HOME", scratch.path() + "/home"},
+                                                   {"XDG_RUNTIME_DIR", ""}};
+    ASSERT_EQ(mkdir(environment["HOME"].c_str(), 0700), 0);
+    ASSERT_EQ(chown(environment["HOME"].c_str(), *player, *player), 0);
+    const std::string runtimeDir = GetParam().runtimeDir;
+    if (!runtimeDir.empty()) {
+        std::string path = scratch.path() + "/run";
+        if (runtimeDir == "veryLong")
+            path += "/" + std::string(120, 'r');
+        std::filesystem::create_directories(path);
+        ASSERT_EQ(chown(path.c_str(), *player, *player), 0);
+        ASSERT_EQ(chmod(path.c_str(), runtimeDir == "unwritable" ? 0500 : 0700), 0);
+        environment["XDG_RUNTIME_DIR"] = path;
+    }
+
+    GameProcess& first = startGame(environment, {}, player);
+    ASSERT_TRUE(first.isStarted());
+    ASSERT_TRUE(waitForMainWindow()) << first.logTail();
+    ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
+
+    GameProcess second{displayName(), folder_->path(), environment, {}, player};
+    ASSERT_TRUE(second.isStarted());
+    const auto secondStatus = second.wait(kAnswerTimeout);
+    ASSERT_TRUE(secondStatus) << "the second start still runs: it plays beside the first";
+    EXPECT_TRUE(WIFEXITED(*secondStatus) && WEXITSTATUS(*secondStatus) == 0)
+        << describeStatus(*secondStatus) << "; it said:\n"
+        << second.logTail();
+    EXPECT_EQ(guardiansOf(displayName()).size(), 1u);
+
+    // The first ends first; nothing may be left to switch the screen back to 640 x 480.
+    ASSERT_TRUE(clickAt(kExit));
+    const auto firstStatus = first.wait(kAnswerTimeout);
+    ASSERT_TRUE(firstStatus);
+    EXPECT_TRUE(WIFEXITED(*firstStatus) && WEXITSTATUS(*firstStatus) == 0) << describeStatus(*firstStatus);
+    EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+    EXPECT_TRUE(waitForNoGuardian());
+}
+
+INSTANTIATE_TEST_SUITE_P(OneGame, HostileGuardPlace, ::testing::ValuesIn(kHostilePlaces),
+                         [](const ::testing::TestParamInfo<HostilePlaceCase>& info) {
+                             return info.param.name;
+                         });
+
+// The guard's abstract name, as the game names it for this user and display.
+std::string guardAddressName(const std::string& displayName) {
+    return "glim-" + std::to_string(geteuid()) + "-x11-" + displayName;
+}
+
+int connectToGuard(const std::string& name, std::chrono::milliseconds wait) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    timeval timeout{0, static_cast<suseconds_t>(wait.count() * 1000)};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Another user's program holding the game's guard: a second game must not believe it, and plays
+// without switching, saying so.
+TEST_F(GameOnRealScreen, aGuardHeldByAnotherUserLeavesTheModeAloneAndSaysSo) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user is needed, and only root can act as one here";
+    const std::string name = guardAddressName(displayName());
+    int ready[2];
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    const pid_t stranger = fork();
+    ASSERT_GE(stranger, 0);
+    if (stranger == 0) { // system calls only, then _exit: the child of a threaded program
+        if (setresuid(65534, 65534, 65534) != 0)
+            _exit(2);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+            listen(fd, 8) != 0)
+            _exit(3);
+        (void)write(ready[1], "H", 1);
+        for (;;) {
+            const int start = accept(fd, nullptr, nullptr);
+            (void)write(start, "F", 1); // answers as a game would
+            close(start);
+        }
+    }
+    close(ready[1]);
+    char held = 0;
+    const bool holding = read(ready[0], &held, 1) == 1;
+    close(ready[0]);
+    struct EndStranger {
+        pid_t pid;
+        ~EndStranger() {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } endStranger{stranger};
+    ASSERT_TRUE(holding) << "the other user's program could not take the name";
+
+    GameProcess& game = startGame();
+    ASSERT_TRUE(game.isStarted());
+    ASSERT_TRUE(waitForMainWindow()) << "the game did not play; it said:\n" << game.logTail();
+    EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+    EXPECT_TRUE(guardiansOf(displayName()).empty()) << "nothing switched, nothing to guard";
+    const std::string said = game.logTail();
+    EXPECT_NE(
+        said.find("glim: the one-game guard of this desktop cannot be had; the display's mode is left as "
+                  "it is\n"),
+        std::string::npos)
+        << said;
+    ASSERT_TRUE(clickAt({(1024 - 640) / 2 + kExit.x, (768 - 480) / 2 + kExit.y}));
+    const auto status = game.wait(kAnswerTimeout);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+    EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+}
+
+// The guardian signalled before the game is killed, and both terminated at once as `pkill glim`
+// does (the game's name is part of the guardian's): the desktop's mode comes back every round.
+struct GuardianSignalCase {
+    const char* name;
+    int guardianSignal;
+    bool together; // the game terminated with the guardian, instead of killed with -9 afterwards
+};
+
+void PrintTo(const GuardianSignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const GuardianSignalCase kGuardianSignals[] = {
+    {"guardianTerminatedThenGameKilled", SIGTERM, false},
+    {"guardianKilledThenGameKilled", SIGKILL, false},
+    {"bothTerminatedAtOnce", SIGTERM, true},
+};
+
+inline constexpr int kSignalRounds = 3;
+
+class GuardianSignalled : public GameOnRealScreen,
+                          public ::testing::WithParamInterface<GuardianSignalCase> {};
+
+TEST_P(GuardianSignalled, theDesktopsModeComesBack) {
+    for (int round = 1; round <= kSignalRounds; ++round) {
+        GameProcess& game = startGame();
+        ASSERT_TRUE(game.isStarted());
+        ASSERT_TRUE(waitForMainWindow()) << game.logTail();
+        ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
+        const auto guardians = guardiansOf(displayName());
+        ASSERT_EQ(guardians.size(), 1u);
+        const int guardian = guardians.front();
+
+        if (GetParam().together) {
+            // pkill goes through the processes in the order of their ids: the game, then its guardian.
+            ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
+            ASSERT_EQ(kill(guardian, SIGTERM), 0);
+        } else {
+            ASSERT_EQ(kill(guardian, GetParam().guardianSignal), 0);
+            if (GetParam().guardianSignal == SIGKILL) {
+                // The game sees its guardian go and starts another.
+                EXPECT_TRUE(eventually([&] {
+                    const auto now = guardiansOf(displayName());
+                    return now.size() == 1 && now.front() != guardian;
+                })) << "round "
+                    << round << ": no new guardian";
+            } else {
+                std::this_thread::sleep_for(300ms); // SIGTERM acts at once, if it acts at all
+                EXPECT_EQ(guardiansOf(displayName()), guardians) << "round " << round;
+            }
+            ASSERT_EQ(kill(game.pid(), SIGKILL), 0);
+        }
+        const auto status = game.wait(kAnswerTimeout);
+        ASSERT_TRUE(status) << "round " << round;
+        EXPECT_TRUE(WIFSIGNALED(*status)) << describeStatus(*status);
+        const auto back = waitForScreen(1024, 768, kAnswerTimeout);
+        EXPECT_TRUE(shows(back, 1024, 768)) << "round " << round << ": " << describe(back);
+        EXPECT_TRUE(waitForNoGuardian()) << "round " << round;
+        if (HasFailure())
+            return;
+    }
+    std::printf("%s: %d of %d rounds with the desktop's mode back\n", GetParam().name, kSignalRounds,
+                kSignalRounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guardian, GuardianSignalled, ::testing::ValuesIn(kGuardianSignals),
+                         [](const ::testing::TestParamInfo<GuardianSignalCase>& info) {
+                             return info.param.name;
+                         });
+
+// Connections to the game's guard by the same user, paced at a rate over several threads, each
+// hung up at once, as a misbehaving script would make them.
+class GuardFlood {
+  public:
+    GuardFlood(std::string name, int perSecond) : name_(std::move(name)) {
+        const auto every = std::chrono::microseconds(1'000'000 * kThreads / perSecond);
+        for (int t = 0; t < kThreads; ++t) {
+            threads_.emplace_back([this, every] {
+                auto next = Clock::now();
+                while (!stop_) {
+                    const int fd = connectToGuard(name_, 100ms);
+                    if (fd >= 0) {
+                        close(fd);
+                        ++made_;
+                    }
+                    next += every;
+                    std::this_thread::sleep_until(next);
+                }
+            });
+        }
+    }
+    ~GuardFlood() { stop(); }
+    // The connections made, once stopped.
+    int stop() {
+        stop_ = true;
+        for (auto& t : threads_)
+            if (t.joinable())
+                t.join();
+        return made_;
+    }
+
+  private:
+    static constexpr int kThreads = 4;
+    std::string name_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<int> made_ = 0;
+    std::vector<std::thread> threads_;
+};
+
+inline constexpr int kFloodRate = 2900; // connections a second, the top of what was seen
+inline constexpr auto kFloodWindow = 10s;
+inline constexpr int kFloodRounds = 3;
+
+int median(std::vector<int> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Frames in the ten seconds after Continue, with and without a flood on the guard's socket; during
+// the flood a later start is still answered. The counts are printed and recorded, not judged
+// against a figure: the machine is shared.
+TEST_F(GameOnRealScreen, aFloodOfStartsLeavesTheFrameLoopRunningAndALaterStartIsStillAnswered) {
+    std::vector<int> quiet;
+    std::vector<int> flooded;
+    std::vector<int> rates;
+    std::vector<int> quietSpacing;
+    std::vector<int> floodedSpacing;
+    for (int round = 0; round < 2 * kFloodRounds; ++round) {
+        const bool flood = round % 2 == 1;
+        GameProcess& game = startGame();
+        ASSERT_TRUE(game.isStarted());
+        ASSERT_TRUE(waitForMainWindow()) << game.logTail();
+        ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
+        std::optional<GuardFlood> flooding;
+        if (flood)
+            flooding.emplace(guardAddressName(displayName()), kFloodRate);
+        ASSERT_TRUE(clickAt(kContinue));
+        const int before = game.framesLogged();
+        const auto startedAt = Clock::now();
+        if (flood) {
+            std::this_thread::sleep_for(2s);
+            TemporaryFolder elsewhere; // its own log: the game's would be cut short by the shell
+            GameProcess later{displayName(), elsewhere.path()};
+            const auto status = later.wait(kAnswerTimeout);
+            ASSERT_TRUE(status) << "the later start did not end";
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+                << "the later start was not answered during the flood: " << describeStatus(*status);
+        }
+        std::this_thread::sleep_until(startedAt + kFloodWindow);
+        const std::vector<long> ticks = game.frameTicks();
+        const int frames = static_cast<int>(ticks.size()) - before;
+        (flood ? flooded : quiet).push_back(frames);
+        // The spacing of frames that follow one another within a level (a lost level leaves a gap).
+        std::vector<int> gaps;
+        for (std::size_t i = static_cast<std::size_t>(std::max(before, 0)) + 1; i < ticks.size(); ++i)
+            gaps.push_back(static_cast<int>(ticks[i] - ticks[i - 1]));
+        (flood ? floodedSpacing : quietSpacing).push_back(median(gaps));
+        if (flooding)
+            rates.push_back(flooding->stop() / static_cast<int>(kFloodWindow.count()));
+        EXPECT_TRUE(game.isRunning());
+        EXPECT_GT(frames, 0) << "no frame at all in " << kFloodWindow.count() << " s";
+        ASSERT_TRUE(clickAt(kExit) || !game.isRunning());
+        ASSERT_TRUE(game.wait(kAnswerTimeout));
+    }
+    RecordProperty("framesWithoutFlood", median(quiet));
+    RecordProperty("framesWithFlood", median(flooded));
+    std::printf("median frame spacing: without a flood %d ms, with %d ms\n", median(quietSpacing),
+                median(floodedSpacing));
+    std::printf("frames in %d s after Continue: without a flood %d %d %d (median %d), with %d to %d "
+                "connections a second %d %d %d (median %d)\n",
+                static_cast<int>(kFloodWindow.count()), quiet[0], quiet[1], quiet[2], median(quiet),
+                *std::min_element(rates.begin(), rates.end()), *std::max_element(rates.begin(), rates.end()),
+                flooded[0], flooded[1], flooded[2], median(flooded));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -82,6 +83,51 @@ TEST_P(GuardianLinkRefusal, aProgramThatDoesNotAnswerIsKilledAndNotKept) {
     EXPECT_TRUE(noChildLeft()) << "nothing of it is left running";
     link.release(); // harmless without a guardian
 }
+
+// A signal to a running guardian, as the game's event loop sees it on the link: SIGTERM (a
+// `pkill glim` reaches the guardian too) leaves it holding the mode while its game lives; SIGKILL
+// ends it, and the link says so without blocking and leaves nothing of it behind.
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool survives;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GuardianSignalled : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(GuardianSignalled, onlyWhatEndsItHangsUpTheLink) {
+    GuardianLink link;
+    ASSERT_TRUE(link.startWithoutWaiting(":99999", someMode(), GLIM_DISPLAY_GUARDIAN));
+    EXPECT_FALSE(link.hasAnswered());
+    pollfd ready{link.fd(), POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 30000), 1) << "no ready byte";
+    ASSERT_TRUE(link.linkReadable());
+    ASSERT_TRUE(link.hasAnswered());
+
+    ASSERT_EQ(kill(link.pid(), GetParam().signal), 0);
+    pollfd hangUp{link.fd(), POLLIN, 0};
+    // A guardian that dies hangs up at once; one that lives is given a moment to show it does not.
+    const int woke = poll(&hangUp, 1, GetParam().survives ? 300 : 30000);
+    if (GetParam().survives) {
+        EXPECT_EQ(woke, 0) << "the guardian went";
+        EXPECT_TRUE(link.isRunning());
+        link.release();
+    } else {
+        ASSERT_EQ(woke, 1);
+        EXPECT_FALSE(link.linkReadable()) << "the link does not say the guardian has gone";
+        EXPECT_FALSE(link.isRunning());
+    }
+    EXPECT_TRUE(noChildLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, GuardianSignalled,
+                         ::testing::Values(SignalCase{"SIGTERM", SIGTERM, true},
+                                           SignalCase{"SIGKILL", SIGKILL, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Programs, GuardianLinkRefusal,
                          ::testing::Values(NotAGuardian{"silent", ""},

@@ -1,22 +1,24 @@
-// One game per desktop: which desktop a start is on, where its lock lies, and what a second start
-// gets from the first, also when the first was killed or is still starting.
+// One game per desktop: which desktop a start is on, what a second start gets from the first, also
+// when the first was killed or is still starting, what a guard held by another user is worth, and
+// how much of a flood of starts one turn of the event loop serves.
 #include "ui/OneGame.h"
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
+#include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace ui::test {
 namespace {
@@ -55,140 +57,247 @@ INSTANTIATE_TEST_SUITE_P(
                       DesktopCase{"offscreen", ":0", "wayland-0", std::nullopt},
                       DesktopCase{"minimal", ":0", nullptr, std::nullopt}));
 
-class OneGameTest : public ::testing::Test {
-  protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-    std::string path(const char* name = "") const {
-        return dir_.filePath(QString::fromUtf8(name)).toStdString();
-    }
-    std::string folder() const { return dir_.path().toStdString(); }
+// The guard's abstract name, and the sockets a test makes on it by hand.
+sockaddr_un abstractAddress(const std::string& name, socklen_t& length) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    return address;
+}
 
-    QTemporaryDir dir_;
+int connectTo(const std::string& name) {
+    socklen_t length = 0;
+    const sockaddr_un address = abstractAddress(name, length);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Another user for the cases that need one: nobody's uid, taken by a forked child. Only root can.
+inline constexpr uid_t kOtherUser = 65534;
+bool canActAsAnotherUser() {
+    return geteuid() == 0;
+}
+
+// What a forked holder of the guard does with it. The child makes only system calls and leaves with
+// _exit, as a child of a threaded program must.
+enum class Holding {
+    ListenAndAnswer, // listens and answers every start as a game would
+    BindOnly,        // binds and never listens
 };
 
-TEST_F(OneGameTest, theRuntimeFolderIsUsedOnlyWhenItIsTheUsersAlone) {
-    const std::string runtime = path("run");
-    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
-    EXPECT_EQ(lockFolder(runtime.c_str(), folder()), runtime);
-
-    // Open to others, relative or missing: the private folder in the temporary one instead.
-    const std::string fallback = folder() + "/glim-" + std::to_string(geteuid());
-    ASSERT_EQ(chmod(runtime.c_str(), 0750), 0);
-    EXPECT_EQ(lockFolder(runtime.c_str(), folder()), fallback);
-    EXPECT_EQ(lockFolder("run", folder()), fallback);
-    EXPECT_EQ(lockFolder(nullptr, folder()), fallback);
-    struct stat made {};
-    ASSERT_EQ(stat(fallback.c_str(), &made), 0);
-    EXPECT_EQ(made.st_mode & 0777, 0700u) << "nobody else may enter the folder of the locks";
+pid_t holdGuard(const std::string& name, Holding how, uid_t asUser, std::chrono::seconds holdFor) {
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid != 0) {
+        close(ready[1]);
+        char answer = 0;
+        const bool held = pid > 0 && read(ready[0], &answer, 1) == 1 && answer == 'H';
+        close(ready[0]);
+        if (pid > 0 && !held) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            return -1;
+        }
+        return pid;
+    }
+    if (asUser != geteuid() && setresuid(asUser, asUser, asUser) != 0)
+        _exit(2);
+    socklen_t length = 0;
+    const sockaddr_un address = abstractAddress(name, length);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0)
+        _exit(3);
+    if (how == Holding::ListenAndAnswer && listen(fd, 8) != 0)
+        _exit(4);
+    (void)write(ready[1], "H", 1);
+    if (how == Holding::BindOnly) {
+        sleep(static_cast<unsigned>(holdFor.count()));
+        _exit(0);
+    }
+    for (;;) {
+        const int start = accept(fd, nullptr, nullptr);
+        if (start >= 0) {
+            (void)write(start, "F", 1);
+            close(start);
+        }
+    }
 }
 
-TEST_F(OneGameTest, aFallbackFolderSomeoneElseCouldEnterOrALinkIsRefused) {
-    const std::string fallback = folder() + "/glim-" + std::to_string(geteuid());
-    ASSERT_EQ(mkdir(fallback.c_str(), 0777), 0);
-    ASSERT_EQ(chmod(fallback.c_str(), 0777), 0);
-    EXPECT_EQ(lockFolder(nullptr, folder()), std::nullopt);
-    ASSERT_EQ(rmdir(fallback.c_str()), 0);
-
-    const std::string elsewhere = path("elsewhere");
-    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
-    ASSERT_EQ(symlink(elsewhere.c_str(), fallback.c_str()), 0);
-    EXPECT_EQ(lockFolder(nullptr, folder()), std::nullopt);
+void endHolder(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
-// The first game serves on this thread's event loop while a second start runs on another.
-TEST_F(OneGameTest, aSecondStartIsAnsweredOnceTheFirstGameCameToTheFront) {
-    OneGame first = OneGame::claim(folder(), "x11-:5");
-    ASSERT_EQ(first.role(), OneGame::Role::First);
-    EXPECT_TRUE(first.plays());
-    int broughtToFront = 0;
-    first.serve([&] { ++broughtToFront; });
+class OneGameTest : public ::testing::Test {
+  protected:
+    // A name of the test's own: abstract names are shared by every process of the machine.
+    std::string guard(const char* desktop = "x11-:5") const {
+        return "glim-test-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + desktop;
+    }
 
-    for (int start = 1; start <= 2; ++start) {
+    // Serves the first game on this thread's event loop while a later start runs on another.
+    OneGame::Role startWhileServing(const std::string& name,
+                                    std::chrono::milliseconds timeout = kFirstGameAnswerTimeout) {
         std::atomic<bool> done = false;
         std::optional<OneGame::Role> second;
         std::thread later([&] {
-            second = OneGame::claim(folder(), "x11-:5").role();
+            second = OneGame::claim(name, timeout).role();
             done = true;
         });
         const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (!done && std::chrono::steady_clock::now() < deadline)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         later.join();
-        EXPECT_EQ(second, OneGame::Role::SecondAnswered) << "start " << start;
+        return second.value_or(OneGame::Role::Alone);
+    }
+};
+
+TEST_F(OneGameTest, aSecondStartIsAnsweredOnceTheFirstGameCameToTheFront) {
+    OneGame first = OneGame::claim(guard());
+    ASSERT_EQ(first.role(), OneGame::Role::First);
+    EXPECT_TRUE(first.plays());
+    EXPECT_TRUE(first.maySwitchMode());
+    int broughtToFront = 0;
+    first.serve([&] { ++broughtToFront; });
+
+    for (int start = 1; start <= 2; ++start) {
+        EXPECT_EQ(startWhileServing(guard()), OneGame::Role::SecondAnswered) << "start " << start;
         EXPECT_EQ(broughtToFront, start) << "once per later start";
     }
 
     // Another display is another desktop.
-    EXPECT_EQ(OneGame::claim(folder(), "x11-:6").role(), OneGame::Role::First);
+    EXPECT_EQ(OneGame::claim(guard("x11-:6")).role(), OneGame::Role::First);
 }
 
 TEST_F(OneGameTest, aSecondStartThatTheFirstDoesNotAnswerDoesNotPlay) {
-    OneGame first = OneGame::claim(folder(), "x11-:5");
+    OneGame first = OneGame::claim(guard());
     ASSERT_EQ(first.role(), OneGame::Role::First);
     // No event loop turns: the first game never answers.
-    const OneGame second = OneGame::claim(folder(), "x11-:5", 300ms);
+    const OneGame second = OneGame::claim(guard(), 300ms);
     EXPECT_EQ(second.role(), OneGame::Role::SecondSilent);
     EXPECT_FALSE(second.plays());
 }
 
-// A socket file bound and closed without being removed, as a killed game leaves it.
-void leaveSocketFile(const std::string& path) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    close(fd);
-}
+TEST_F(OneGameTest, aGameKilledWithTheGuardLeavesNothingThatStopsTheNextOne) {
+    const pid_t holder = holdGuard(guard(), Holding::ListenAndAnswer, geteuid(), 60s);
+    ASSERT_GT(holder, 0);
+    ASSERT_EQ(OneGame::claim(guard(), 200ms).role(), OneGame::Role::SecondAnswered) << "the guard is held";
+    endHolder(holder);
 
-// A process that holds the lock for `seconds` and dies as a game dies: the shell opens the file,
-// util-linux's flock locks it as a game does, and the shell becomes sleep, which keeps it open.
-void holdLock(QProcess& holder, const std::string& lock, const char* seconds) {
-    holder.start(QStringLiteral("/bin/sh"),
-                 {QStringLiteral("-c"), QStringLiteral("exec 9>\"$0\" && flock 9 && exec sleep $1"),
-                  QString::fromStdString(lock), QString::fromLatin1(seconds)});
-    ASSERT_TRUE(holder.waitForStarted());
-}
-
-// Waits until another process holds the lock file.
-bool heldElsewhere(const std::string& lock) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-        const bool held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
-        if (fd >= 0)
-            close(fd); // also lets go of a lock this test took by mistake
-        if (held)
-            return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return false;
-}
-
-TEST_F(OneGameTest, aGameKilledWithTheLockLeavesNothingThatStopsTheNextOne) {
-    const std::string lock = folder() + "/glim-x11-:5.lock";
-    QProcess holder;
-    ASSERT_NO_FATAL_FAILURE(holdLock(holder, lock, "60"));
-    ASSERT_TRUE(heldElsewhere(lock));
-    ASSERT_EQ(OneGame::claim(folder(), "x11-:5", 200ms).role(), OneGame::Role::SecondSilent)
-        << "the lock is held";
-    ASSERT_NO_FATAL_FAILURE(leaveSocketFile(folder() + "/glim-x11-:5.socket"));
-    holder.kill();
-    ASSERT_TRUE(holder.waitForFinished());
-
-    OneGame next = OneGame::claim(folder(), "x11-:5", 200ms);
+    OneGame next = OneGame::claim(guard(), 200ms);
     EXPECT_EQ(next.role(), OneGame::Role::First);
     // Its socket is a live one again: a later start reaches it (and, unserved, hears nothing).
-    EXPECT_EQ(OneGame::claim(folder(), "x11-:5", 200ms).role(), OneGame::Role::SecondSilent);
+    EXPECT_EQ(OneGame::claim(guard(), 200ms).role(), OneGame::Role::SecondSilent);
 }
 
 TEST_F(OneGameTest, aHolderThatEndsWhileAStartWaitsLeavesThatStartToPlay) {
-    const std::string lock = folder() + "/glim-x11-:5.lock";
-    QProcess holder; // locks and never listens, then ends: a game that died while starting
-    ASSERT_NO_FATAL_FAILURE(holdLock(holder, lock, "1"));
-    ASSERT_TRUE(heldElsewhere(lock));
-    EXPECT_EQ(OneGame::claim(folder(), "x11-:5", 30s).role(), OneGame::Role::First);
-    holder.waitForFinished();
+    // Binds and never listens, then ends: a game that died while starting.
+    const pid_t holder = holdGuard(guard(), Holding::BindOnly, geteuid(), 1s);
+    ASSERT_GT(holder, 0);
+    EXPECT_EQ(OneGame::claim(guard(), 30s).role(), OneGame::Role::First);
+    waitpid(holder, nullptr, 0);
+}
+
+// Any user may bind any abstract name: a guard held by someone else is never believed, whatever it
+// answers, and the game plays without touching the screen's mode.
+struct StrangerCase {
+    const char* name;
+    Holding how;
+};
+
+class GuardOfAnotherUser : public OneGameTest, public ::testing::WithParamInterface<StrangerCase> {};
+
+TEST_P(GuardOfAnotherUser, isNeverBelievedAndTheGamePlaysWithoutSwitching) {
+    if (!canActAsAnotherUser())
+        GTEST_SKIP() << "another user is needed, and only root can act as one here";
+    const pid_t holder = holdGuard(guard(), GetParam().how, kOtherUser, 60s);
+    ASSERT_GT(holder, 0);
+    const OneGame game = OneGame::claim(guard(), 300ms);
+    endHolder(holder);
+    EXPECT_EQ(game.role(), OneGame::Role::Unguarded);
+    EXPECT_TRUE(game.plays());
+    EXPECT_FALSE(game.maySwitchMode()) << "the screen may show another game's mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, GuardOfAnotherUser,
+                         ::testing::Values(StrangerCase{"listensAndAnswersAsAGame", Holding::ListenAndAnswer},
+                                           StrangerCase{"bindsAndNeverListens", Holding::BindOnly}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OneGameTest, aStartOfAnotherUserNeitherBringsTheGameToTheFrontNorIsAnswered) {
+    if (!canActAsAnotherUser())
+        GTEST_SKIP() << "another user is needed, and only root can act as one here";
+    OneGame first = OneGame::claim(guard());
+    ASSERT_EQ(first.role(), OneGame::Role::First);
+    int broughtToFront = 0;
+    first.serve([&] { ++broughtToFront; });
+
+    // The stranger's start: connects, asks, and exits with 0 only if it heard an answer.
+    const std::string name = guard();
+    const pid_t stranger = fork();
+    ASSERT_GE(stranger, 0);
+    if (stranger == 0) {
+        if (setresuid(kOtherUser, kOtherUser, kOtherUser) != 0)
+            _exit(2);
+        const int fd = connectTo(name);
+        if (fd < 0)
+            _exit(3);
+        (void)write(fd, "F", 1);
+        char answer = 0;
+        pollfd p{fd, POLLIN, 0};
+        _exit(poll(&p, 1, 5000) > 0 && read(fd, &answer, 1) == 1 ? 0 : 1);
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (waitpid(stranger, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(WIFEXITED(status)) << "the stranger's start did not end";
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "0: it was answered; 2, 3: it could not try";
+    EXPECT_EQ(broughtToFront, 0);
+}
+
+// A flood of starts: one turn serves a bounded number and brings the game to the front once for
+// all of them; the rest wait for the next turn.
+TEST_F(OneGameTest, oneTurnAnswersAtMostItsShareOfWaitingStartsAndBringsTheGameToTheFrontOnce) {
+    OneGame first = OneGame::claim(guard());
+    ASSERT_EQ(first.role(), OneGame::Role::First);
+    int broughtToFront = 0;
+    first.serve([&] { ++broughtToFront; });
+    const int waiting = kStartsPerTurn + kStartsPerTurn / 2;
+    std::vector<int> starts;
+    for (int i = 0; i < waiting; ++i) {
+        const int fd = connectTo(guard());
+        ASSERT_GE(fd, 0) << "start " << i << ": " << std::strerror(errno);
+        (void)write(fd, "F", 1);
+        starts.push_back(fd);
+    }
+    const auto answered = [&] {
+        int count = 0;
+        for (const int fd : starts) {
+            pollfd p{fd, POLLIN, 0};
+            count += poll(&p, 1, 0) > 0;
+        }
+        return count;
+    };
+
+    first.answerWaitingStarts();
+    EXPECT_EQ(answered(), kStartsPerTurn);
+    EXPECT_EQ(broughtToFront, 1);
+    first.answerWaitingStarts();
+    EXPECT_EQ(answered(), waiting) << "each start is answered in a later turn";
+    EXPECT_EQ(broughtToFront, 2);
+    first.answerWaitingStarts();
+    EXPECT_EQ(broughtToFront, 2) << "no start waits: nothing is brought to the front";
+    for (const int fd : starts)
+        close(fd);
 }
 
 } // namespace
