@@ -5,9 +5,11 @@
 #include "ui/FontConfigLoad.h"
 #include "ui/Fonts.h"
 #include "ui/Form2.h"
+#include "ui/LanguageChoice.h"
 #include "ui/Look.h"
 #include "ui/OneGame.h"
 #include "ui/StartLog.h"
+#include "ui/Translations.h"
 #include "ui/X11Time.h"
 
 #include <QApplication>
@@ -24,6 +26,17 @@ ui::OneGame claimDesktop(const std::string& platform) {
     if (!folder)
         return ui::OneGame::alone();
     return ui::OneGame::claim(*folder, *desktop);
+}
+
+// --lang CODE (or --lang=CODE) names the language of the texts in place of the system's.
+std::optional<std::string> wantedLanguage(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QStringLiteral("--lang") && i + 1 < arguments.size())
+            return arguments[i + 1].toStdString();
+        if (arguments[i].startsWith(QStringLiteral("--lang=")))
+            return arguments[i].mid(7).toStdString();
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -54,7 +67,9 @@ int main(int argc, char* argv[]) {
     fontConfig.wait();
     ui::installFontSubstitutes();
     ui::useGameStyle();
-    ui::startStage("fonts and style");
+    ui::useLanguage(ui::chooseLanguage(ui::LocaleEnvironment::current(),
+                                       wantedLanguage(QCoreApplication::arguments()), ui::gameCatalogues()));
+    ui::startStage("fonts, style and language");
     // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger.
     const bool modeSwitch = !QCoreApplication::arguments().contains(QStringLiteral("--no-mode-switch"));
     display::usePlatform(QGuiApplication::platformName().toStdString(), modeSwitch);
