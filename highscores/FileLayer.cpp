@@ -4,6 +4,7 @@
 
 #include "highscores/Windows1250.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -185,7 +186,9 @@ FileStatus FileLayer::openForReading(std::int16_t number, const QString& path) {
 FileStatus FileLayer::openForWriting(std::int16_t number, const QString& path) {
     lastError_.clear();
     if (!isValidNumber(number) || isOpen(number)) {
-        lastError_ = QStringLiteral("%1: no free file number").arg(QFileInfo(path).absoluteFilePath());
+        //: shown below "The high scores could not be saved."; %1 is the file
+        lastError_ = QCoreApplication::translate("HighScores", "%1: no free file number")
+                         .arg(QFileInfo(path).absoluteFilePath());
         return FileStatus::Failed;
     }
     auto entry = std::make_unique<OpenFile>();

@@ -120,4 +120,17 @@
         <translation>Nejlepší výsledky se nepodařilo uložit.</translation>
     </message>
 </context>
+<context>
+    <name>HighScores</name>
+    <message>
+        <source>%1 could not be written</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1 se nepodařilo zapsat</translation>
+    </message>
+    <message>
+        <source>%1: no free file number</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1: není volné číslo souboru</translation>
+    </message>
+</context>
 </TS>

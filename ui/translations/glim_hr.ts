@@ -120,4 +120,17 @@
         <translation>Najbolji rezultati nisu se mogli spremiti.</translation>
     </message>
 </context>
+<context>
+    <name>HighScores</name>
+    <message>
+        <source>%1 could not be written</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>Datoteka %1 nije se mogla zapisati</translation>
+    </message>
+    <message>
+        <source>%1: no free file number</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1: nema slobodnog broja datoteke</translation>
+    </message>
+</context>
 </TS>

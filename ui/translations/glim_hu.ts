@@ -120,4 +120,17 @@
         <translation>A legjobb eredményeket nem sikerült elmenteni.</translation>
     </message>
 </context>
+<context>
+    <name>HighScores</name>
+    <message>
+        <source>%1 could not be written</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1 nem írható</translation>
+    </message>
+    <message>
+        <source>%1: no free file number</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1: nincs szabad fájlszám</translation>
+    </message>
+</context>
 </TS>

@@ -120,4 +120,17 @@
         <translation>Nie udało się zapisać najlepszych wyników.</translation>
     </message>
 </context>
+<context>
+    <name>HighScores</name>
+    <message>
+        <source>%1 could not be written</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>Nie udało się zapisać %1</translation>
+    </message>
+    <message>
+        <source>%1: no free file number</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1: brak wolnego numeru pliku</translation>
+    </message>
+</context>
 </TS>

@@ -120,4 +120,17 @@
         <translation>Najlepšie výsledky sa nepodarilo uložiť.</translation>
     </message>
 </context>
+<context>
+    <name>HighScores</name>
+    <message>
+        <source>%1 could not be written</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1 sa nepodarilo zapísať</translation>
+    </message>
+    <message>
+        <source>%1: no free file number</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1: nie je voľné číslo súboru</translation>
+    </message>
+</context>
 </TS>

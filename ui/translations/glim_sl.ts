@@ -120,4 +120,17 @@
         <translation>Najboljših rezultatov ni bilo mogoče shraniti.</translation>
     </message>
 </context>
+<context>
+    <name>HighScores</name>
+    <message>
+        <source>%1 could not be written</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1 ni bilo mogoče zapisati</translation>
+    </message>
+    <message>
+        <source>%1: no free file number</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1: ni proste številke datoteke</translation>
+    </message>
+</context>
 </TS>
