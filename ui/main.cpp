@@ -67,9 +67,11 @@ int main(int argc, char* argv[]) {
     fontConfig.wait();
     ui::installFontSubstitutes();
     ui::useGameStyle();
+    ui::startStage("fonts and style");
+    // Before any window: the windows read their texts as they make their controls.
     ui::useLanguage(ui::chooseLanguage(ui::LocaleEnvironment::current(),
                                        wantedLanguage(QCoreApplication::arguments()), ui::gameCatalogues()));
-    ui::startStage("fonts, style and language");
+    ui::startStage("language");
     // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger.
     const bool modeSwitch = !QCoreApplication::arguments().contains(QStringLiteral("--no-mode-switch"));
     display::usePlatform(QGuiApplication::platformName().toStdString(), modeSwitch);
