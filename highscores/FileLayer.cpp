@@ -8,6 +8,7 @@
 #include "highscores/TableLock.h"
 #include "highscores/Windows1250.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -211,7 +212,9 @@ FileStatus FileLayer::openForReading(std::int16_t number, const QString& path) {
 FileStatus FileLayer::openForWriting(std::int16_t number, const QString& path) {
     lastError_.clear();
     if (!isValidNumber(number) || isOpen(number)) {
-        lastError_ = QStringLiteral("%1: no free file number").arg(QFileInfo(path).absoluteFilePath());
+        //: shown below "The high scores could not be saved."; %1 is the file
+        lastError_ = QCoreApplication::translate("HighScores", "%1: no free file number")
+                         .arg(QFileInfo(path).absoluteFilePath());
         return FileStatus::Failed;
     }
     std::variant<SavePlace, NoSavePlace> found = findSavePlace(nativeName(path));
@@ -226,7 +229,7 @@ FileStatus FileLayer::openForWriting(std::int16_t number, const QString& path) {
 
     const LockResult lock = lockDirectory(directory);
     if (lock == LockResult::Busy)
-        return failBecause(shown, QStringLiteral("another game kept the table busy; it is not saved"));
+        return failBecause(shown, QCoreApplication::translate("HighScores", "another game kept the table busy; it is not saved"));
 
     // What is there now. Only a regular file is opened (see openForReading); one that cannot be read
     // is some other user's or a broken one, and is never written over.
@@ -243,7 +246,7 @@ FileStatus FileLayer::openForWriting(std::int16_t number, const QString& path) {
         if (!old.isOpen() || !readStart(old.get(), bytes))
             return failBecause(
                 shown,
-                QStringLiteral("%1; a table that cannot be read is not written over").arg(reason(errno)));
+                QCoreApplication::translate("HighScores", "%1; a table that cannot be read is not written over").arg(reason(errno)));
         entry->old = std::move(bytes);
     }
     if (lock == LockResult::Held)

@@ -4,6 +4,8 @@
 #include "highscores/NrzFormat.h"
 #include "highscores/ScoreValue.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 
 namespace highscores {
@@ -113,7 +115,11 @@ std::optional<QString> SaveHighScores(Panel& panel, std::int16_t& FileNo, FileLa
     const auto note = [&](FileStatus status) {
         if (status != FileStatus::Ok && !failure) {
             const QString reason = files.lastError();
-            failure = reason.isEmpty() ? QStringLiteral("%1 could not be written").arg(kFileName) : reason;
+            //: shown below "The high scores could not be saved."; %1 is the file
+            failure =
+                reason.isEmpty()
+                    ? QCoreApplication::translate("HighScores", "%1 could not be written").arg(kFileName)
+                    : reason;
         }
     };
     FileNo = files.nextFreeNumber();

@@ -3,15 +3,16 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
 
 namespace ui {
 namespace {
 
+// The command line is read before any catalogue is loaded (--lang is among its options), so it
+// speaks English, as the terminal's other programs mostly do.
 QString tr(const char* text) {
-    return QCoreApplication::translate("CommandLine", text);
+    return QString::fromUtf8(text);
 }
 
 // The options QGuiApplication, QApplication and the X platform take from argv, each with whether
@@ -76,7 +77,11 @@ CommandLine readCommandLine(const QStringList& arguments) {
     const QCommandLineOption noModeSwitch(
         QStringLiteral("no-mode-switch"),
         tr("Leaves the screen's mode alone; the game is drawn larger instead."));
-    for (const QCommandLineOption& option : {help, version, noModeSwitch})
+    const QCommandLineOption language(QStringLiteral("lang"),
+                                      tr("Speaks this language instead of the system's (cs, de, hr, hu, pl, "
+                                         "sk, sl; en for English)."),
+                                      QStringLiteral("code"));
+    for (const QCommandLineOption& option : {help, version, noModeSwitch, language})
         parser.addOption(option);
     for (const QtOption& qt : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(qt.name));
@@ -112,6 +117,8 @@ CommandLine readCommandLine(const QStringList& arguments) {
     result.options.modeSwitch = !parser.isSet(noModeSwitch);
     result.options.platform = parser.value(QStringLiteral("platform"));
     result.options.display = parser.value(QStringLiteral("display"));
+    if (parser.isSet(language))
+        result.options.language = parser.value(language).toStdString();
     return result;
 }
 

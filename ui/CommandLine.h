@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 namespace ui {
 
@@ -16,6 +17,8 @@ struct GameOptions {
     bool modeSwitch = true; // false with --no-mode-switch: the desktop's mode is left alone
     QString platform;       // Qt's -platform, empty when not given
     QString display;        // Qt's -display, empty when not given
+    // --lang CODE: the language of the texts in place of the system's ("cs", "de_AT", ...).
+    std::optional<std::string> language;
 };
 
 // The program ends right away with this text on standard output or standard error.

@@ -71,8 +71,8 @@ void Form1::Form_Load() {
     {
         const QSignalBlocker quiet1(c_.menu1);
         const QSignalBlocker quiet2(c_.menu2);
-        c_.menu1->addItems({QStringLiteral("Digits"), QStringLiteral("Letters"), QStringLiteral("Mixed")});
-        c_.menu2->addItems({QStringLiteral("Easy"), QStringLiteral("Medium"), QStringLiteral("Hard")});
+        c_.menu1->addItems(captions_.menu1);
+        c_.menu2->addItems(captions_.menu2);
     }
     c_.menu1->setCurrentIndex(2);
     c_.menu2->setCurrentIndex(1);

@@ -7,6 +7,7 @@
 #include "game/Random.h"
 #include "game/WindowOps.h"
 #include "sound/EmbedSound.h"
+#include "ui/Captions.h"
 #include "ui/GuardianWatch.h"
 #include "ui/SightLog.h"
 
@@ -127,6 +128,7 @@ class Form1 : public QWidget, public game::WindowOps {
     FocusKeeper* focusKeeper_ = nullptr;
     game::Game game_;
     Form1Controls c_;
+    Form1Captions captions_; // read as the controls are made, in the language installed then
     QTimer timer1_;
     // The guardian of the mode this window switches is watched while the window lives.
     GuardianWatch guardianWatch_;

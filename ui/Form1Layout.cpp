@@ -85,7 +85,8 @@ QGroupBox* makeSettingsFrame(QWidget* parent, const QString& name, const QString
 
 void Form1::buildControls(sound::SoundPlayer* player) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Glim"));
+    captions_ = form1Captions();
+    setWindowTitle(captions_.title);
     setWindowIcon(programIcon());
     // Borderless, and a tool window so that it has no taskbar button: the launcher owns the
     // program's one button.
@@ -118,39 +119,36 @@ void Form1::buildControls(sound::SoundPlayer* player) {
     c_.Picture1->setBackground(skyPicture());
 
     startStage("playfield");
-    c_.Command2 = makeButton(scene, QStringLiteral("Command2"), QStringLiteral("Continue"),
-                             {176, 176, 113, 25}, kButtonYellow);
+    c_.Command2 =
+        makeButton(scene, QStringLiteral("Command2"), captions_.Command2, {176, 176, 113, 25}, kButtonYellow);
     startStage("continue");
     c_.Frame1 = new HighScorePanel(scene);
     c_.Frame1->setObjectName(QStringLiteral("Frame1"));
 
     startStage("high-score panel");
-    c_.Command3 = makeButton(scene, QStringLiteral("Command3"), QStringLiteral("New Game"),
-                             {512, 112, 113, 25}, kButtonYellow);
-    c_.Command4 = makeButton(scene, QStringLiteral("Command4"), QStringLiteral("Exit"), {512, 144, 113, 25},
-                             kButtonGreen);
-    c_.Frame2 = makeSettingsFrame(scene, QStringLiteral("Frame2"), QStringLiteral("Levels"),
-                                  {512, 200, 113, 73}, c_.menu1, QStringLiteral("menu1"));
-    c_.Frame3 = makeSettingsFrame(scene, QStringLiteral("Frame3"), QStringLiteral("Skill"),
-                                  {512, 280, 113, 73}, c_.menu2, QStringLiteral("menu2"));
+    c_.Command3 =
+        makeButton(scene, QStringLiteral("Command3"), captions_.Command3, {512, 112, 113, 25}, kButtonYellow);
+    c_.Command4 =
+        makeButton(scene, QStringLiteral("Command4"), captions_.Command4, {512, 144, 113, 25}, kButtonGreen);
+    c_.Frame2 = makeSettingsFrame(scene, QStringLiteral("Frame2"), captions_.Frame2, {512, 200, 113, 73},
+                                  c_.menu1, QStringLiteral("menu1"));
+    c_.Frame3 = makeSettingsFrame(scene, QStringLiteral("Frame3"), captions_.Frame3, {512, 280, 113, 73},
+                                  c_.menu2, QStringLiteral("menu2"));
 
     c_.Image2 = new QLabel(scene);
     place(c_.Image2, QStringLiteral("Image2"), {504, 8, 126, 85});
     c_.Image2->setPixmap(QPixmap::fromImage(logoPicture()));
     c_.Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    c_.Label1_1 =
-        makeLabel(scene, QStringLiteral("Label1(1)"), QStringLiteral("v7.11"), {592, 88, 41, 17}, {});
-    c_.Label4[1] = makeLabel(scene, QStringLiteral("Label4(1)"), QStringLiteral("Remains:"), {96, 400, 57, 17},
+    c_.Label1_1 = makeLabel(scene, QStringLiteral("Label1(1)"), captions_.Label1_1, {592, 88, 41, 17}, {});
+    c_.Label4[1] = makeLabel(scene, QStringLiteral("Label4(1)"), captions_.Label4_1, {96, 400, 57, 17},
                              QColor(0, 0, 255));
     c_.Label5 = makeLabel(scene, QStringLiteral("Label5"), {}, {160, 400, 121, 17}, QColor(64, 0, 0));
-    c_.Label4[0] = makeLabel(scene, QStringLiteral("Label4(0)"), QStringLiteral("Score:"), {464, 400, 41, 17},
+    c_.Label4[0] = makeLabel(scene, QStringLiteral("Label4(0)"), captions_.Label4_0, {464, 400, 41, 17},
                              QColor(0, 0, 255));
     c_.Cash2 = makeLabel(scene, QStringLiteral("Cash2"), {}, {512, 400, 121, 17}, QColor(64, 0, 0));
-    c_.Label4[2] =
-        makeLabel(scene, QStringLiteral("Label4(2)"),
-                  QStringLiteral("Glim 7.11, a game for young learners.   Use arrow keys to move the ship."),
-                  {24, 448, 585, 17}, QColor(192, 0, 192));
+    c_.Label4[2] = makeLabel(scene, QStringLiteral("Label4(2)"), captions_.Label4_2, {24, 448, 585, 17},
+                             QColor(192, 0, 192));
 
     // The sound controls get their stored sounds as the window loads them; in the running program
     // they are never drawn.

@@ -1,6 +1,7 @@
 // The launcher's three handlers and the end of the program.
 #include "ui/Form2.h"
 
+#include "ui/Captions.h"
 #include "ui/Form1.h"
 #include "ui/Pictures.h"
 #include "ui/StartLog.h"
@@ -33,7 +34,7 @@ bool showsBeside(const QRect& frame, const QRect& cover) {
 
 Form2::Form2(game::RandomSource* random) : random_(random) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Glim"));
+    setWindowTitle(launcherCaption());
     setWindowIcon(programIcon());
     // A fixed single border: title bar with the window menu and a close box, no minimise or
     // maximise button, not resizable.

@@ -2,6 +2,7 @@
 #include "ui/HighScorePanel.h"
 
 #include "highscores/NameBox.h"
+#include "ui/Captions.h"
 #include "ui/Look.h"
 #include "ui/StartLog.h"
 
@@ -29,13 +30,14 @@ HighScorePanel::HighScorePanel(QWidget* parent) : QFrame(parent) {
 void HighScorePanel::buildControls() {
     if (controlsBuilt())
         return;
-    label1_ = new QLabel(QStringLiteral("TOP OF FIVE"), this);
+    const PanelCaptions captions = panelCaptions();
+    label1_ = new QLabel(captions.Label1_0, this);
     place(label1_, QStringLiteral("Label1(0)"), {64, 24, 177, 25});
     setColours(label1_, kPanelGreen, QColor(128, 64, 0));
 
     for (int k = 0; k < kEntries; ++k) {
         const int y = 56 + 24 * k;
-        label2_[k] = new QLabel(QStringLiteral("  %1.").arg(k + 1), this);
+        label2_[k] = new QLabel(captions.rank(k), this);
         place(label2_[k], QStringLiteral("Label2(%1)").arg(k), {16, y, 33, 17});
         setColours(label2_[k], kPanelGreen, QColor(0, 128, 0));
 
@@ -67,7 +69,7 @@ void HighScorePanel::buildControls() {
     setColours(unreadable_, kPanelGreen, QColor(128, 0, 0));
     unreadable_->setVisible(unreadableShown_);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(captions.Command1, this);
     place(ok, QStringLiteral("Command1"), {88, 208, 137, 25});
     ok->setAutoDefault(true); // Enter presses it when it has the focus, like Space
     connect(ok, &QPushButton::clicked, this, &HighScorePanel::okClicked);
@@ -153,7 +155,7 @@ void HighScorePanel::setPanelVisible(bool visible) {
 }
 
 QString HighScorePanel::unreadableText() {
-    return QStringLiteral("The saved table cannot be read.");
+    return panelCaptions().unreadable;
 }
 
 void HighScorePanel::setUnreadableShown(bool shown) {
@@ -162,8 +164,9 @@ void HighScorePanel::setUnreadableShown(bool shown) {
 }
 
 void HighScorePanel::tellSaveFailed(const QString& reason) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Glim"),
-                    QStringLiteral("The high scores could not be saved."), QMessageBox::Ok, window());
+    const PanelCaptions captions = panelCaptions();
+    QMessageBox box(QMessageBox::Warning, captions.saveFailedTitle, captions.saveFailed, QMessageBox::Ok,
+                    window());
     box.setInformativeText(reason);
     box.exec();
 }

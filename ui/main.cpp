@@ -6,10 +6,12 @@
 #include "ui/FontConfigLoad.h"
 #include "ui/Fonts.h"
 #include "ui/Form2.h"
+#include "ui/LanguageChoice.h"
 #include "ui/Look.h"
 #include "ui/OneGame.h"
 #include "ui/PlatformStart.h"
 #include "ui/StartLog.h"
+#include "ui/Translations.h"
 #include "ui/X11Time.h"
 
 #include <QApplication>
@@ -76,6 +78,10 @@ int main(int argc, char* argv[]) {
     ui::installFontSubstitutes();
     ui::useGameStyle();
     ui::startStage("fonts and style");
+    // Before any window: the windows read their texts as they make their controls.
+    ui::useLanguage(
+        ui::chooseLanguage(ui::LocaleEnvironment::current(), commandLine.options.language, ui::gameCatalogues()));
+    ui::startStage("language");
     // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger. So
     // does a game without the guard: another game may have switched the screen already, and the
     // mode it shows now need not be the desktop's.

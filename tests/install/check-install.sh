@@ -55,6 +55,21 @@ appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.glimgame.G
 grep -q '<screenshot type="default">' "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" ||
     { echo "the metainfo has no screenshot"; status=1; }
 
+# The entry and the metainfo speak every language the game has a catalogue for.
+source=$(cd "$(dirname "$0")/../.." && pwd)
+for catalogue in "$source"/ui/translations/glim_*.ts; do
+    language=$(basename "$catalogue" .ts)
+    language=${language#glim_}
+    for key in GenericName Comment Keywords; do
+        grep -q "^$key\[$language\]=" "$prefix/share/applications/glim.desktop" ||
+            { echo "the entry has no $key[$language]"; status=1; }
+    done
+    for element in summary p li; do
+        grep -q "<$element xml:lang=\"$language\">" "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" ||
+            { echo "the metainfo has no $element in $language"; status=1; }
+    done
+done
+
 for size in 32 128; do
     got=$(/usr/bin/python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print(*struct.unpack('>II', d[16:24]))" \
         "$prefix/share/icons/hicolor/${size}x${size}/apps/glim.png")

@@ -165,6 +165,11 @@ void RealGame::startGame(const QStringList& environment) {
     gameEnv.insert("QT_LOGGING_RULES", "glim.frame.debug=true");
     gameEnv.insert("QT_MESSAGE_PATTERN", "%{category} %{message}");
     gameEnv.insert("SDL_AUDIODRIVER", "dummy");
+    // The game's own English texts, whatever language the machine running the tests speaks; a
+    // test that wants another language adds its setting here.
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        gameEnv.remove(variable);
+    gameEnv.insert("LANG", "C");
     for (const QString& setting : environment)
         gameEnv.insert(setting.section('=', 0, 0), setting.section('=', 1));
     game_.setProcessEnvironment(gameEnv);
@@ -345,7 +350,10 @@ std::string RealGame::launcherPixelsShown() {
 
 QString RealGame::xdotool(const QStringList& arguments) {
     QProcess tool;
-    tool.setProcessEnvironment(env_);
+    // xdotool reads the letters it types in its locale's character set: UTF-8, as the test's are.
+    QProcessEnvironment toolEnv = env_;
+    toolEnv.insert("LC_ALL", "C.UTF-8");
+    tool.setProcessEnvironment(toolEnv);
     tool.start(QStringLiteral("xdotool"), arguments);
     EXPECT_TRUE(tool.waitForFinished(static_cast<int>(std::chrono::milliseconds(kToolRun).count())))
         << arguments.join(' ').toStdString();

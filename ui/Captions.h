@@ -1,0 +1,44 @@
+// Every text a player reads in Glim's windows, each through Qt's translation, one function per
+// window. In English (and where no catalogue is loaded) they are the game's own captions, letter
+// for letter.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ui {
+
+struct Form1Captions {
+    QString title; // the window's title, which its missing title bar never shows
+    QString Command2;
+    QString Command3;
+    QString Command4;
+    QString Frame2;
+    QString Frame3;
+    QStringList menu1; // Levels, in index order
+    QStringList menu2; // Skill, in index order
+    QString Label1_1;  // the version
+    QString Label4_0;
+    QString Label4_1;
+    QString Label4_2; // the credit and the instruction
+};
+
+struct PanelCaptions {
+    QString Label1_0;
+    QString rank(int k) const; // Label2(k), k = 0..4
+    QString Command1;
+    QString saveFailedTitle;
+    QString saveFailed;
+    QString unreadable; // stands in the panel when the saved table exists but cannot be read
+
+  private:
+    friend PanelCaptions panelCaptions();
+    QString rankPattern_;
+};
+
+// Read when a window makes its controls: the translators installed then decide the language.
+Form1Captions form1Captions();
+PanelCaptions panelCaptions();
+QString launcherCaption(); // Form2, the caption of the program's one taskbar button
+
+} // namespace ui

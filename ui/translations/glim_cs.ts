@@ -1,0 +1,136 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="cs_CZ" sourcelanguage="en">
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Glim</source>
+        <extracomment>the game&apos;s name</extracomment>
+        <translation>Glim</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <extracomment>button that starts the next level; at most 113 pixels wide</extracomment>
+        <translation>Pokračovat</translation>
+    </message>
+    <message>
+        <source>New Game</source>
+        <extracomment>button; at most 113 pixels wide</extracomment>
+        <translation>Nová hra</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <extracomment>button that ends the program; at most 113 pixels wide</extracomment>
+        <translation>Konec</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <extracomment>title of the frame around the list of what the levels are made of</extracomment>
+        <translation>Úrovně</translation>
+    </message>
+    <message>
+        <source>Skill</source>
+        <extracomment>title of the frame around the list of how many objects fall at once</extracomment>
+        <translation>Obtížnost</translation>
+    </message>
+    <message>
+        <source>Digits</source>
+        <extracomment>levels of digits: catch digits for an exact sum</extracomment>
+        <translation>Číslice</translation>
+    </message>
+    <message>
+        <source>Letters</source>
+        <extracomment>levels of letters: catch letters in the order of a word</extracomment>
+        <translation>Písmena</translation>
+    </message>
+    <message>
+        <source>Mixed</source>
+        <extracomment>digits and letters take turns from level to level</extracomment>
+        <translation>Střídavě</translation>
+    </message>
+    <message>
+        <source>Easy</source>
+        <extracomment>six objects of each kind fall at once</extracomment>
+        <translation>Lehká</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <extracomment>eight objects of each kind fall at once</extracomment>
+        <translation>Střední</translation>
+    </message>
+    <message>
+        <source>Hard</source>
+        <extracomment>ten objects of each kind fall at once</extracomment>
+        <translation>Těžká</translation>
+    </message>
+    <message>
+        <source>v7.11</source>
+        <extracomment>the game&apos;s version, shown under its logo</extracomment>
+        <translation>v7.11</translation>
+    </message>
+    <message>
+        <source>Score:</source>
+        <extracomment>stands before the score; at most 41 pixels wide</extracomment>
+        <translation>Body:</translation>
+    </message>
+    <message>
+        <source>Remains:</source>
+        <extracomment>stands before what is still to catch (a number or a word); at most 57 pixels wide</extracomment>
+        <translation>Zbývá:</translation>
+    </message>
+    <message>
+        <source>Glim 7.11, a game for young learners.   Use arrow keys to move the ship.</source>
+        <extracomment>the line at the bottom of the window</extracomment>
+        <translation>Glim 7.11, hra pro malé školáky.   Loď posouvej šipkami.</translation>
+    </message>
+</context>
+<context>
+    <name>Form2</name>
+    <message>
+        <source>Glim</source>
+        <extracomment>the game&apos;s name, on its taskbar button</extracomment>
+        <translation>Glim</translation>
+    </message>
+</context>
+<context>
+    <name>HighScorePanel</name>
+    <message>
+        <source>TOP OF FIVE</source>
+        <extracomment>title of the table of the five best scores</extracomment>
+        <translation>NEJLEPŠÍ PĚTKA</translation>
+    </message>
+    <message>
+        <source>  %1.</source>
+        <extracomment>a rank in the table, %1 is 1 to 5; the two blanks line it up</extracomment>
+        <translation>  %1.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <extracomment>button that saves the table with the name just typed</extracomment>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Glim</source>
+        <extracomment>title of the message that the table could not be saved</extracomment>
+        <translation>Glim</translation>
+    </message>
+    <message>
+        <source>The high scores could not be saved.</source>
+        <extracomment>the reason, from the system, follows below this line</extracomment>
+        <translation>Nejlepší výsledky se nepodařilo uložit.</translation>
+    </message>
+</context>
+<context>
+    <name>HighScores</name>
+    <message>
+        <source>%1 could not be written</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1 se nepodařilo zapsat</translation>
+    </message>
+    <message>
+        <source>%1: no free file number</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1: není volné číslo souboru</translation>
+    </message>
+</context>
+</TS>
