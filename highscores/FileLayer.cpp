@@ -229,7 +229,8 @@ FileStatus FileLayer::openForWriting(std::int16_t number, const QString& path) {
 
     const LockResult lock = lockDirectory(directory);
     if (lock == LockResult::Busy)
-        return failBecause(shown, QCoreApplication::translate("HighScores", "another game kept the table busy; it is not saved"));
+        return failBecause(shown, QCoreApplication::translate(
+                                      "HighScores", "another game kept the table busy; it is not saved"));
 
     // What is there now. Only a regular file is opened (see openForReading); one that cannot be read
     // is some other user's or a broken one, and is never written over.
@@ -244,9 +245,9 @@ FileStatus FileLayer::openForWriting(std::int16_t number, const QString& path) {
         Descriptor old(::openat(directory, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
         QByteArray bytes;
         if (!old.isOpen() || !readStart(old.get(), bytes))
-            return failBecause(
-                shown,
-                QCoreApplication::translate("HighScores", "%1; a table that cannot be read is not written over").arg(reason(errno)));
+            return failBecause(shown, QCoreApplication::translate(
+                                          "HighScores", "%1; a table that cannot be read is not written over")
+                                          .arg(reason(errno)));
         entry->old = std::move(bytes);
     }
     if (lock == LockResult::Held)

@@ -1,8 +1,8 @@
 // Following the table's links one at a time, relative to directory descriptors.
 #include "highscores/SavePlace.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -94,11 +94,13 @@ std::variant<SavePlace, NoSavePlace> findSavePlace(const QByteArray& path) {
     if (strangersLink)
         return NoSavePlace{
             own.shownPath, 0,
-            QCoreApplication::translate("HighScores", "a link that another user made; the table is not saved through it")};
+            QCoreApplication::translate("HighScores",
+                                        "a link that another user made; the table is not saved through it")};
     if (st.st_uid != ::geteuid())
         return NoSavePlace{
             own.shownPath, 0,
-            QCoreApplication::translate("HighScores", "a link to %1, a file of another user; the table is not saved through it")
+            QCoreApplication::translate(
+                "HighScores", "a link to %1, a file of another user; the table is not saved through it")
                 .arg(joined(shown, name))};
     return SavePlace{std::move(here), name, joined(shown, name), true};
 }

@@ -11,7 +11,7 @@ namespace {
 
 // The command line is read before any catalogue is loaded (--lang is among its options), so it
 // speaks English, as the terminal's other programs mostly do.
-QString tr(const char* text) {
+QString english(const char* text) {
     return QString::fromUtf8(text);
 }
 
@@ -57,7 +57,8 @@ QString programName(const QStringList& arguments) {
 // there is none, which is always the case here: the line is written with the program's own name.
 QString helpOf(const QCommandLineParser& parser, const QStringList& arguments) {
     QString text = parser.helpText();
-    text.replace(0, text.indexOf(QLatin1Char('\n')), tr("Usage: %1 [options]").arg(programName(arguments)));
+    text.replace(0, text.indexOf(QLatin1Char('\n')),
+                 english("Usage: %1 [options]").arg(programName(arguments)));
     return text;
 }
 
@@ -67,20 +68,21 @@ CommandLine readCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     // Qt's options are single-dash words (-platform, -display), not bundles of letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        tr("Glim " GLIM_VERSION ", a game for young learners: steer the ship with the arrow keys and catch "
-           "what the level asks for.\nQt's own options (-platform, -display, -style and the others) are "
-           "taken as well."));
+    parser.setApplicationDescription(english(
+        "Glim " GLIM_VERSION ", a game for young learners: steer the ship with the arrow keys and catch "
+        "what the level asks for.\nQt's own options (-platform, -display, -style and the others) are "
+        "taken as well."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  tr("Shows this help and ends."));
-    const QCommandLineOption version(QStringLiteral("version"), tr("Shows Glim's version and ends."));
+                                  english("Shows this help and ends."));
+    const QCommandLineOption version(QStringLiteral("version"), english("Shows Glim's version and ends."));
     const QCommandLineOption noModeSwitch(
         QStringLiteral("no-mode-switch"),
-        tr("Leaves the screen's mode alone; the game is drawn larger instead."));
-    const QCommandLineOption language(QStringLiteral("lang"),
-                                      tr("Speaks this language instead of the system's (cs, de, hr, hu, pl, "
-                                         "sk, sl; en for English)."),
-                                      QStringLiteral("code"));
+        english("Leaves the screen's mode alone; the game is drawn larger instead."));
+    const QCommandLineOption language(
+        QStringLiteral("lang"),
+        english("Speaks this language instead of the system's (cs, de, hr, hu, pl, "
+                "sk, sl; en for English)."),
+        QStringLiteral("code"));
     for (const QCommandLineOption& option : {help, version, noModeSwitch, language})
         parser.addOption(option);
     for (const QtOption& qt : kQtOptions) {
@@ -99,11 +101,11 @@ CommandLine readCommandLine(const QStringList& arguments) {
         return result;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        result.answer =
-            CommandLineAnswer{programName(arguments) + QStringLiteral(": ") +
-                                  tr("Unexpected argument '%1'.").arg(parser.positionalArguments().first()) +
-                                  QLatin1Char('\n') + helpOf(parser, arguments),
-                              true, 2};
+        result.answer = CommandLineAnswer{
+            programName(arguments) + QStringLiteral(": ") +
+                english("Unexpected argument '%1'.").arg(parser.positionalArguments().first()) +
+                QLatin1Char('\n') + helpOf(parser, arguments),
+            true, 2};
         return result;
     }
     if (parser.isSet(help)) {

@@ -79,8 +79,8 @@ int main(int argc, char* argv[]) {
     ui::useGameStyle();
     ui::startStage("fonts and style");
     // Before any window: the windows read their texts as they make their controls.
-    ui::useLanguage(
-        ui::chooseLanguage(ui::LocaleEnvironment::current(), commandLine.options.language, ui::gameCatalogues()));
+    ui::useLanguage(ui::chooseLanguage(ui::LocaleEnvironment::current(), commandLine.options.language,
+                                       ui::gameCatalogues()));
     ui::startStage("language");
     // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger. So
     // does a game without the guard: another game may have switched the screen already, and the

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <cstdio>
@@ -102,7 +103,10 @@ TEST_P(RealGameKilledAfterOk, EveryKillLeavesTheOldTableOrTheNewOne) {
                              << bytes.toPercentEncoding(" ").toStdString();
         const QStringList names =
             QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        ASSERT_TRUE(names == QStringList{"Glim.nrz"} || names == (QStringList{"Glim.nrz", "Glim.nrz.tmp"}))
+        // A save killed half-way leaves at most its own temporary file ("Glim.nrz.<letters>.tmp").
+        static const QRegularExpression temporary(QStringLiteral("^Glim\\.nrz\\.[A-Za-z0-9]+\\.tmp$"));
+        ASSERT_TRUE(names == QStringList{"Glim.nrz"} ||
+                    (names.size() == 2 && names[0] == "Glim.nrz" && temporary.match(names[1]).hasMatch()))
             << "round " << round << ": " << names.join(' ').toStdString();
         delays += " " + std::to_string(after / 1000.0).substr(0, 4) + " ms: " + outcome +
                   (names.size() > 1 ? " and a temporary file," : ",");

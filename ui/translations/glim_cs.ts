@@ -119,6 +119,11 @@
         <extracomment>the reason, from the system, follows below this line</extracomment>
         <translation>Nejlepší výsledky se nepodařilo uložit.</translation>
     </message>
+    <message>
+        <source>The saved table cannot be read.</source>
+        <extracomment>stands in the table when the file of the high scores is there but cannot be read; at most 385 pixels wide</extracomment>
+        <translation>Uloženou tabulku nelze přečíst.</translation>
+    </message>
 </context>
 <context>
     <name>HighScores</name>
@@ -131,6 +136,22 @@
         <source>%1: no free file number</source>
         <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
         <translation>%1: není volné číslo souboru</translation>
+    </message>
+    <message>
+        <source>another game kept the table busy; it is not saved</source>
+        <translation>tabulku zrovna používá jiná hra; neuloží se</translation>
+    </message>
+    <message>
+        <source>%1; a table that cannot be read is not written over</source>
+        <translation>%1; tabulka, kterou nelze přečíst, se nepřepíše</translation>
+    </message>
+    <message>
+        <source>a link that another user made; the table is not saved through it</source>
+        <translation>odkaz vytvořil jiný uživatel; tabulka se přes něj neuloží</translation>
+    </message>
+    <message>
+        <source>a link to %1, a file of another user; the table is not saved through it</source>
+        <translation>odkaz na %1, soubor jiného uživatele; tabulka se přes něj neuloží</translation>
     </message>
 </context>
 </TS>

@@ -119,6 +119,11 @@
         <extracomment>the reason, from the system, follows below this line</extracomment>
         <translation>Die besten Ergebnisse konnten nicht gespeichert werden.</translation>
     </message>
+    <message>
+        <source>The saved table cannot be read.</source>
+        <extracomment>stands in the table when the file of the high scores is there but cannot be read; at most 385 pixels wide</extracomment>
+        <translation>Die Tabelle kann nicht gelesen werden.</translation>
+    </message>
 </context>
 <context>
     <name>HighScores</name>
@@ -131,6 +136,22 @@
         <source>%1: no free file number</source>
         <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
         <translation>%1: keine freie Dateinummer</translation>
+    </message>
+    <message>
+        <source>another game kept the table busy; it is not saved</source>
+        <translation>ein anderes Spiel benutzt die Tabelle gerade; sie wird nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>%1; a table that cannot be read is not written over</source>
+        <translation>%1; eine Tabelle, die nicht gelesen werden kann, wird nicht überschrieben</translation>
+    </message>
+    <message>
+        <source>a link that another user made; the table is not saved through it</source>
+        <translation>eine Verknüpfung, die ein anderer Benutzer angelegt hat; die Tabelle wird nicht darüber gespeichert</translation>
+    </message>
+    <message>
+        <source>a link to %1, a file of another user; the table is not saved through it</source>
+        <translation>eine Verknüpfung zu %1, einer Datei eines anderen Benutzers; die Tabelle wird nicht darüber gespeichert</translation>
     </message>
 </context>
 </TS>

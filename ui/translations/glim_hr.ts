@@ -119,6 +119,11 @@
         <extracomment>the reason, from the system, follows below this line</extracomment>
         <translation>Najbolji rezultati nisu se mogli spremiti.</translation>
     </message>
+    <message>
+        <source>The saved table cannot be read.</source>
+        <extracomment>stands in the table when the file of the high scores is there but cannot be read; at most 385 pixels wide</extracomment>
+        <translation>Spremljena tablica ne može se pročitati.</translation>
+    </message>
 </context>
 <context>
     <name>HighScores</name>
@@ -131,6 +136,22 @@
         <source>%1: no free file number</source>
         <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
         <translation>%1: nema slobodnog broja datoteke</translation>
+    </message>
+    <message>
+        <source>another game kept the table busy; it is not saved</source>
+        <translation>druga igra upravo koristi tablicu; nije spremljena</translation>
+    </message>
+    <message>
+        <source>%1; a table that cannot be read is not written over</source>
+        <translation>%1; tablica koja se ne može pročitati neće se prebrisati</translation>
+    </message>
+    <message>
+        <source>a link that another user made; the table is not saved through it</source>
+        <translation>poveznicu je napravio drugi korisnik; tablica se neće spremiti preko nje</translation>
+    </message>
+    <message>
+        <source>a link to %1, a file of another user; the table is not saved through it</source>
+        <translation>poveznica na %1, datoteku drugog korisnika; tablica se neće spremiti preko nje</translation>
     </message>
 </context>
 </TS>

@@ -119,6 +119,11 @@
         <extracomment>the reason, from the system, follows below this line</extracomment>
         <translation>A legjobb eredményeket nem sikerült elmenteni.</translation>
     </message>
+    <message>
+        <source>The saved table cannot be read.</source>
+        <extracomment>stands in the table when the file of the high scores is there but cannot be read; at most 385 pixels wide</extracomment>
+        <translation>A mentett táblázat nem olvasható.</translation>
+    </message>
 </context>
 <context>
     <name>HighScores</name>
@@ -131,6 +136,22 @@
         <source>%1: no free file number</source>
         <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
         <translation>%1: nincs szabad fájlszám</translation>
+    </message>
+    <message>
+        <source>another game kept the table busy; it is not saved</source>
+        <translation>egy másik játék éppen használja a táblázatot; nincs mentve</translation>
+    </message>
+    <message>
+        <source>%1; a table that cannot be read is not written over</source>
+        <translation>%1; az olvashatatlan táblázatot nem írjuk felül</translation>
+    </message>
+    <message>
+        <source>a link that another user made; the table is not saved through it</source>
+        <translation>a hivatkozást egy másik felhasználó hozta létre; a táblázat nem mentődik rajta keresztül</translation>
+    </message>
+    <message>
+        <source>a link to %1, a file of another user; the table is not saved through it</source>
+        <translation>hivatkozás erre: %1, egy másik felhasználó fájljára; a táblázat nem mentődik rajta keresztül</translation>
     </message>
 </context>
 </TS>

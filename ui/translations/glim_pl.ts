@@ -119,6 +119,11 @@
         <extracomment>the reason, from the system, follows below this line</extracomment>
         <translation>Nie udało się zapisać najlepszych wyników.</translation>
     </message>
+    <message>
+        <source>The saved table cannot be read.</source>
+        <extracomment>stands in the table when the file of the high scores is there but cannot be read; at most 385 pixels wide</extracomment>
+        <translation>Nie można odczytać zapisanej tabeli.</translation>
+    </message>
 </context>
 <context>
     <name>HighScores</name>
@@ -131,6 +136,22 @@
         <source>%1: no free file number</source>
         <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
         <translation>%1: brak wolnego numeru pliku</translation>
+    </message>
+    <message>
+        <source>another game kept the table busy; it is not saved</source>
+        <translation>inna gra właśnie używa tabeli; nie została zapisana</translation>
+    </message>
+    <message>
+        <source>%1; a table that cannot be read is not written over</source>
+        <translation>%1; tabela, której nie można odczytać, nie zostanie nadpisana</translation>
+    </message>
+    <message>
+        <source>a link that another user made; the table is not saved through it</source>
+        <translation>dowiązanie utworzył inny użytkownik; tabela nie zostanie przez nie zapisana</translation>
+    </message>
+    <message>
+        <source>a link to %1, a file of another user; the table is not saved through it</source>
+        <translation>dowiązanie do %1, pliku innego użytkownika; tabela nie zostanie przez nie zapisana</translation>
     </message>
 </context>
 </TS>
