@@ -24,8 +24,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 inline constexpr auto kGiveUpAfter = 30s;
-// The focus is looked at this often: a round trip to a local server takes some 50 us, so the
-// reading lags the truth by about this much.
+// The focus is looked at this often: a few round trips to a local server fit in the interval, so
+// the reading lags the truth by about this much.
 inline constexpr auto kPollEvery = 250us;
 
 std::string titleOf(Display* display, Window window) {

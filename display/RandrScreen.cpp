@@ -302,9 +302,9 @@ std::int32_t RandrScreen::apply(const Target& target) {
     if (!XRRGetScreenSizeRange(d, root, &minW, &minH, &maxW, &maxH))
         return DISP_CHANGE_FAILED;
     const Size current{DisplayWidth(d, screen), DisplayHeight(d, screen)};
-    const auto plan = planScreen(current, {0, 0},
-                                 {target.x, target.y, target.shown.width, target.shown.height}, others,
-                                 {minW, minH}, {maxW, maxH});
+    const auto plan =
+        planScreen(current, {0, 0}, {target.x, target.y, target.shown.width, target.shown.height}, others,
+                   {minW, minH}, {maxW, maxH});
     if (!plan)
         return DISP_CHANGE_FAILED;
 

@@ -17,7 +17,7 @@ namespace display {
 
 struct ScreenReading {
     RecordedMode mode;
-    std::string outputName; // as Qt names the screen too
+    std::string outputName;   // as Qt names the screen too
     std::int32_t depth = 0;   // of the root window
     std::int32_t refresh = 0; // whole hertz
 };

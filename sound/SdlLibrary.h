@@ -1,7 +1,7 @@
 // SDL2 and SDL2_mixer, loaded by the sound thread when the device is first asked for rather than
 // with the program: linked in, they and the sixty-odd libraries they pull in (decoders, sound
-// servers) cost every start of the game some 20 ms before its window could show, for sounds that
-// play at the end of a level at the earliest.
+// servers) would be loaded by every start of the game before its window could show, for sounds
+// that play at the end of a level at the earliest (the cost is in docs/performance.md).
 #pragma once
 
 #include <SDL.h>

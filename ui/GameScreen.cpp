@@ -64,7 +64,8 @@ QRect applyScale(const GameScreen& target) {
     // up so that an output the factor does not divide (2560 by 3) is covered to its last column.
     const QSize pixels = target.outputPixels.size();
     const int f = target.factor;
-    return QRect(target.outputPixels.topLeft(), QSize((pixels.width() + f - 1) / f, (pixels.height() + f - 1) / f));
+    return QRect(target.outputPixels.topLeft(),
+                 QSize((pixels.width() + f - 1) / f, (pixels.height() + f - 1) / f));
 }
 
 } // namespace ui

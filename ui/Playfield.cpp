@@ -190,8 +190,7 @@ void Playfield::setBackground(const QImage& picture) {
     clear();
 }
 
-// Only what was drawn since the last clear needs the sky back; a frame draws 31 small pictures on
-// a large playfield, so putting back those rectangles costs a fraction of copying the whole sky.
+// The one painter of the frame, begun at its first use.
 QPainter& Playfield::canvas() {
     if (!painter_.isActive())
         painter_.begin(&image_);
@@ -203,6 +202,8 @@ void Playfield::finishDrawing() const {
         painter_.end();
 }
 
+// Only what was drawn since the last clear needs the sky back; a frame draws 31 small pictures on
+// a large playfield, so putting back those rectangles costs a fraction of copying the whole sky.
 void Playfield::clear() {
     beginWriting();
     const bool resized = image_.size() != size();

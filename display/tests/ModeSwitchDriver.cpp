@@ -47,8 +47,7 @@ int main(int argc, char* argv[]) {
                           << place->width << ' ' << place->height << std::endl;
             else
                 std::cout << "output none" << std::endl;
-        }
-        else if (command == "exit")
+        } else if (command == "exit")
             return 0;
         else if (command == "crash")
             std::abort();

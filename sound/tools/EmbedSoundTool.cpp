@@ -1,7 +1,8 @@
 // Design-time tool: places an EmbedSound in design mode, sets its SndFile to a WAV file and saves
 // the control's properties, the way the main window's two stored sound controls are made.
-//   glim_embed_sound [--print] OUTPUT.bag WAVFILE
-// The control's message boxes go to the terminal with --print or when there is no display.
+//   glim_embed_sound [--print] [--quiet] OUTPUT.bag WAVFILE
+// The control's message boxes go to the terminal with --print or when there is no display; with
+// --quiet only its error box does, so a build says nothing of a sound embedded as it should be.
 #include "sound/EmbedSound.h"
 #include "sound/PropBag.h"
 
@@ -13,10 +14,14 @@
 
 namespace {
 
+bool quiet = false;
+
 void printMessage(const sound::ControlMessage& message) {
     QString text = message.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const bool error = message.icon != QMessageBox::NoIcon;
+    if (quiet && !error)
+        return;
     std::FILE* out = error ? stderr : stdout;
     if (!message.title.isEmpty())
         std::fprintf(out, "%s: ", qPrintable(message.title));
@@ -35,10 +40,14 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption print(QStringLiteral("print"),
                                    QStringLiteral("Print the message boxes to the terminal."));
     parser.addOption(print);
+    const QCommandLineOption quietOption(QStringLiteral("quiet"),
+                                         QStringLiteral("Print only the error box, not the success."));
+    parser.addOption(quietOption);
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("The saved properties to write."));
     parser.addPositionalArgument(QStringLiteral("wavfile"),
                                  QStringLiteral("The WAV file, as SndFile will hold it."));
     parser.process(app);
+    quiet = parser.isSet(quietOption);
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2)
         parser.showHelp(2);

@@ -22,7 +22,6 @@ namespace {
 // A point of the scene's bare cyan, between the Skill frame and the status labels.
 inline constexpr QPoint kCyanSurface{600, 385};
 
-
 struct MoveCase {
     const char* name;
     int startX;

@@ -83,10 +83,10 @@ class LauncherOnTwoMonitors : public ::testing::Test {
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
-        const bool got = XGetWindowProperty(x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False),
-                                            0, 1, False, XA_WINDOW, &type, &format, &items, &after,
-                                            &data) == Success &&
-                         items == 1;
+        const bool got =
+            XGetWindowProperty(x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False),
+                               0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+            items == 1;
         if (data)
             XFree(data);
         return got;
@@ -142,10 +142,11 @@ class LauncherOnTwoMonitors : public ::testing::Test {
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(x_, window, XInternAtom(x_, property, False), 0, 1024, False, kind, &type, &format,
-                               &items, &after, &data) == Success &&
+        if (XGetWindowProperty(x_, window, XInternAtom(x_, property, False), 0, 1024, False, kind, &type,
+                               &format, &items, &after, &data) == Success &&
             format == 32)
-            found.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + items);
+            found.assign(reinterpret_cast<unsigned long*>(data),
+                         reinterpret_cast<unsigned long*>(data) + items);
         if (data)
             XFree(data);
         return found;
@@ -216,7 +217,8 @@ class LauncherOnTwoMonitors : public ::testing::Test {
                 continue;
             bool shown = false;
             for (int y = 0; y < grab->height && !shown; ++y) {
-                const auto* row = reinterpret_cast<const std::uint32_t*>(grab->data + y * grab->bytes_per_line);
+                const auto* row =
+                    reinterpret_cast<const std::uint32_t*>(grab->data + y * grab->bytes_per_line);
                 for (int x = 0; x < grab->width && !shown; ++x)
                     shown = (row[x] & 0xffffffu) != 0;
             }
@@ -237,7 +239,8 @@ class LauncherOnTwoMonitors : public ::testing::Test {
         // With GLIM_TEST_SHOTS naming a folder, what each monitor showed is kept there to look at.
         if (const QByteArray dir = qgetenv("GLIM_TEST_SHOTS"); !dir.isEmpty())
             for (std::size_t k = 0; k < with.size(); ++k)
-                with[k].save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("two-monitors-%1.png").arg(k)));
+                with[k].save(
+                    QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("two-monitors-%1.png").arg(k)));
         xdotool({"windowunmap", "--sync", id});
         std::this_thread::sleep_for(500ms); // the screen settles
         const std::vector<QImage> without = monitorPixels();
@@ -282,7 +285,8 @@ TEST_F(LauncherOnTwoMonitors, theLauncherNeverShowsAndAltTabLeavesTheMainWindowA
         const std::string how = activation[0] + " " + activation[1];
         // openbox switches on the release of Alt, then the launcher hands on.
         const auto [lit, taken] = leftMonitorLitWhile(activation);
-        std::cout << how << ": " << lit << " of " << taken << " screenshots showed something on the left monitor\n";
+        std::cout << how << ": " << lit << " of " << taken
+                  << " screenshots showed something on the left monitor\n";
         EXPECT_EQ(lit, 0) << how << ": something showed on the left monitor for a moment";
         EXPECT_TRUE(waitUntil([&] { return activeWindow() == main; }))
             << how << ": the active window is " << activeWindow();

@@ -60,7 +60,8 @@ QImage grabScreen(Display* x) {
 class ScaledSceneOnXorg : public ::testing::Test {
   protected:
     void SetUp() override {
-        server_.emplace(display::testing::XorgServer::start(display::testing::dummyConfig1920x1080Without640x480()));
+        server_.emplace(
+            display::testing::XorgServer::start(display::testing::dummyConfig1920x1080Without640x480()));
         if (!server_->isRunning())
             GTEST_SKIP() << server_->failure();
         ASSERT_EQ(access(kXdotool, X_OK), 0) << kXdotool << " is needed (scripts/deps --test installs it)";
@@ -136,7 +137,8 @@ TEST_F(ScaledSceneOnXorg, theSceneIsDrawnTwiceAsLargeInTheMiddleAndItsCyanSteers
 
     // 974 x 744 pixels of playfield from (334, 74): every pixel of the sky a square of four.
     EXPECT_EQ(waitForScreen([&](const QImage& s) { return skyDifference(s, scene, {kContinueOnPlayfield}); },
-                            "scaled-start"), "");
+                            "scaled-start"),
+              "");
     EXPECT_EQ(cyanDifference(lastShot_, scene), "");
     EXPECT_TRUE(display::testing::shows(screen(), 1920, 1080)) << "the desktop's mode stays";
 

@@ -33,7 +33,8 @@ std::string firstDifference(const QImage& shot, SceneOnScreen scene, QRect area,
     area &= QRect(QPoint(0, 0), kPlayfieldSize);
     for (int py = area.top(); py <= area.bottom(); ++py) {
         for (int px = area.left(); px <= area.right(); ++px) {
-            if (std::any_of(leftOut.begin(), leftOut.end(), [&](const QRect& r) { return r.contains(px, py); }))
+            if (std::any_of(leftOut.begin(), leftOut.end(),
+                            [&](const QRect& r) { return r.contains(px, py); }))
                 continue;
             const QRgb wanted = picture.pixel(px, py) | 0xff000000;
             const QPoint block = scene.origin + (kPlayfield + QPoint(px, py)) * scene.factor;

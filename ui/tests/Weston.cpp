@@ -56,15 +56,17 @@ bool Weston::start() {
         reason = "no runtime folder for weston";
         return false;
     }
-    QFile::setPermissions(runtime->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime->path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const std::string folder = runtime->path().toStdString();
     const std::string socketName = "glim-test";
     // A shell watches the test program and ends weston should the program die without stopping it.
     const std::string watch = "\"$@\" & w=$!; while kill -0 " + std::to_string(getpid()) +
                               " 2>/dev/null && kill -0 $w 2>/dev/null; do sleep 0.5; done; kill $w";
     weston = std::make_unique<Subprocess>(
-        std::vector<std::string>{"/bin/sh", "-c", watch, "weston-watch", kWeston, "--backend=headless-backend.so",
-                                 "--use-pixman", "--debug", "--width=" + std::to_string(kOutput.width()),
+        std::vector<std::string>{"/bin/sh", "-c", watch, "weston-watch", kWeston,
+                                 "--backend=headless-backend.so", "--use-pixman", "--debug",
+                                 "--width=" + std::to_string(kOutput.width()),
                                  "--height=" + std::to_string(kOutput.height()), "--socket=" + socketName,
                                  "--log=" + folder + "/weston.log", "--idle-time=0"},
         std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", folder}});
@@ -101,9 +103,9 @@ QImage Weston::screenshot() {
     if (!into.isValid() || !runtime)
         return {};
     // The screenshooter writes wayland-screenshot-<time>.png into its working folder.
-    Subprocess shooter{{"/bin/sh", "-c", "cd \"$1\" && exec \"$2\"", "shoot", into.path().toStdString(),
-                        kScreenshooter},
-                       {{"XDG_RUNTIME_DIR", runtime->path().toStdString()}}};
+    Subprocess shooter{
+        {"/bin/sh", "-c", "cd \"$1\" && exec \"$2\"", "shoot", into.path().toStdString(), kScreenshooter},
+        {{"XDG_RUNTIME_DIR", runtime->path().toStdString()}}};
     if (!shooter.isStarted())
         return {};
     shooter.closeInput();
