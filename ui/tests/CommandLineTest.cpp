@@ -16,6 +16,7 @@ struct ArgumentsCase {
     bool modeSwitch;
     const char* platform;
     const char* display;
+    const char* language = ""; // --lang's code, "" when none was named
 };
 
 void PrintTo(const ArgumentsCase& c, std::ostream* os) {
@@ -52,6 +53,9 @@ const ArgumentsCase kCases[] = {
      false,
      "",
      ""},
+    {"Language", {"--lang", "cs"}, -1, false, "", true, "", "", "cs"},
+    {"LanguageWithEquals", {"--lang=de_AT", "--no-mode-switch"}, -1, false, "", false, "", "", "de_AT"},
+    {"LanguageWithoutItsCode", {"--lang"}, 2, true, "glim: Missing value after '--lang'.", true, "", ""},
 };
 
 class CommandLineRead : public ::testing::TestWithParam<ArgumentsCase> {};
@@ -64,6 +68,7 @@ TEST_P(CommandLineRead, ArgumentsGiveTheirOptionsOrTheirAnswer) {
         EXPECT_EQ(line.options.modeSwitch, c.modeSwitch);
         EXPECT_EQ(line.options.platform.toStdString(), c.platform);
         EXPECT_EQ(line.options.display.toStdString(), c.display);
+        EXPECT_EQ(line.options.language.value_or(""), c.language);
         return;
     }
     ASSERT_TRUE(line.answer);
@@ -82,7 +87,7 @@ TEST(CommandLineHelp, ListsTheGamesOptionsAndKeepsQtsOptionsOutOfTheList) {
     const CommandLine line = readCommandLine({"glim", "--help"});
     ASSERT_TRUE(line.answer);
     const QString& text = line.answer->text;
-    for (const char* option : {"-h, --help", "--version", "--no-mode-switch"})
+    for (const char* option : {"-h, --help", "--version", "--no-mode-switch", "--lang <code>"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(option))) << option << " missing from:\n"
                                                                 << text.toStdString();
     for (const char* hidden : {"--platform", "--display", "--style", "--qwindowgeometry"})
