@@ -104,6 +104,13 @@ TEST_F(RealGameInCzech, NameWithCzechLettersIsSavedInWindows1250AndShownAgainAft
     const QStringList czech{QStringLiteral("LANG=cs_CZ.UTF-8")};
     ASSERT_NO_FATAL_FAILURE(startGame(czech));
     ASSERT_NO_FATAL_FAILURE(playUntilLost());
+    // xdotool types a letter the keyboard map lacks by mapping it onto a spare key first; on a slow
+    // game the first such letter can arrive before the game has read the new map and is lost. A
+    // letter typed and taken back first lets the game meet the remapping before the name.
+    xdotool({"type", "--delay", "80", QStringLiteral("Ž")});
+    pause(300ms);
+    xdotool({"key", "BackSpace"});
+    pause(300ms);
     xdotool({"type", "--delay", "80", QStringLiteral("Žluťoučký kůň")});
     pause(500ms);
     // The box with the fewest covered pixels of several looks is the one without the text cursor.
