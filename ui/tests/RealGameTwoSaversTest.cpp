@@ -11,6 +11,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -85,6 +86,13 @@ Table entered(Table table, const Entry& entry) {
     return table;
 }
 
+QByteArray fileBytes(const Table& table) {
+    QByteArray bytes;
+    for (const Entry& entry : table)
+        bytes += entry.name + "\r\n" + entry.score + "\r\n";
+    return bytes;
+}
+
 // Without an event loop a QProcess learns of its end only when asked to wait for it.
 bool ended(QProcess& process) {
     return process.state() == QProcess::NotRunning || process.waitForFinished(0);
@@ -100,6 +108,7 @@ class TableReader {
     struct Seen {
         long reads = 0;
         std::vector<QByteArray> broken; // the first few reads that were not a whole table
+        std::set<QByteArray> tables;    // every whole table read
     };
     explicit TableReader(QString path)
         : thread_([this, path = std::move(path)](std::stop_token stop) {
@@ -107,7 +116,9 @@ class TableReader {
                   QFile file(path);
                   const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
                   ++seen_.reads;
-                  if (!wholeTable(bytes) && seen_.broken.size() < 5)
+                  if (wholeTable(bytes))
+                      seen_.tables.insert(bytes);
+                  else if (seen_.broken.size() < 5)
                       seen_.broken.push_back(bytes);
               }
           }) {}
@@ -208,6 +219,12 @@ TEST_F(RealGameTwoSavers, OkOnBothAtOnceKeepsBothEntriesAtTheirRanksAndTellsNoFa
         const Table bFirst = entered(entered(*before, savedB), savedA);
         EXPECT_TRUE(*after == aFirst || *after == bFirst)
             << "before: " << shown(beforeBytes) << "\nafter " << shown(saved);
+        // Every table the reader saw is one the saves left, not a mixture of two.
+        const std::set<QByteArray> written{beforeBytes, fileBytes(entered(*before, savedA)),
+                                           fileBytes(entered(*before, savedB)), fileBytes(aFirst),
+                                           fileBytes(bFirst)};
+        for (const QByteArray& table : seen.tables)
+            EXPECT_TRUE(written.contains(table)) << "the reader saw a table no save wrote: " << shown(table);
 
         const QStringList left =
             QDir(a.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
