@@ -173,7 +173,7 @@ void RealGame::startGame(const QStringList& environment) {
     for (const QString& setting : environment)
         gameEnv.insert(setting.section('=', 0, 0), setting.section('=', 1));
     game_.setProcessEnvironment(gameEnv);
-    game_.setWorkingDirectory(folder_.path());
+    game_.setWorkingDirectory(folder());
     game_.setReadChannel(QProcess::StandardError);
     game_.start(QStringLiteral(GLIM_BINARY), {});
     ASSERT_TRUE(game_.waitForStarted(10000));
@@ -242,7 +242,7 @@ std::chrono::milliseconds RealGame::exitGame() {
 int RealGame::startAgain(std::chrono::milliseconds limit) {
     QProcess beside;
     beside.setProcessEnvironment(game_.processEnvironment());
-    beside.setWorkingDirectory(folder_.path());
+    beside.setWorkingDirectory(folder());
     beside.start(QStringLiteral(GLIM_BINARY), {});
     if (!beside.waitForStarted(10000))
         return -1;
@@ -348,16 +348,21 @@ std::string RealGame::launcherPixelsShown() {
     return {};
 }
 
-QString RealGame::xdotool(const QStringList& arguments) {
-    QProcess tool;
+std::unique_ptr<QProcess> RealGame::startXdotool(const QStringList& arguments) {
+    auto tool = std::make_unique<QProcess>();
     // xdotool reads the letters it types in its locale's character set: UTF-8, as the test's are.
     QProcessEnvironment toolEnv = env_;
     toolEnv.insert("LC_ALL", "C.UTF-8");
-    tool.setProcessEnvironment(toolEnv);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    EXPECT_TRUE(tool.waitForFinished(static_cast<int>(std::chrono::milliseconds(kToolRun).count())))
+    tool->setProcessEnvironment(toolEnv);
+    tool->start(QStringLiteral("xdotool"), arguments);
+    return tool;
+}
+
+QString RealGame::xdotool(const QStringList& arguments) {
+    const std::unique_ptr<QProcess> tool = startXdotool(arguments);
+    EXPECT_TRUE(tool->waitForFinished(static_cast<int>(std::chrono::milliseconds(kToolRun).count())))
         << arguments.join(' ').toStdString();
-    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+    return QString::fromLocal8Bit(tool->readAllStandardOutput());
 }
 
 void RealGame::click(QPoint at) {

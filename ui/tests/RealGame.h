@@ -74,8 +74,12 @@ class RealGame : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // The game's working directory, where it keeps "Glim.nrz".
-    QString filePath(const QString& name) const { return folder_.filePath(name); }
+    // The game's working directory, where it keeps "Glim.nrz": a temporary one of its own unless
+    // workIn() chose another (two games sharing one table).
+    QString folder() const { return otherFolder_.isEmpty() ? folder_.path() : otherFolder_; }
+    QString filePath(const QString& name) const { return folder() + QLatin1Char('/') + name; }
+    // Called before startGame: the game works in this folder instead of its own.
+    void workIn(const QString& folder) { otherFolder_ = folder; }
     QByteArray highScoreFile() const;
 
     // Starts build/glim in the working directory with these additions to its environment and waits
@@ -99,6 +103,9 @@ class RealGame : public ::testing::Test {
     void pause(std::chrono::milliseconds duration);
 
     QString xdotool(const QStringList& arguments);
+    // xdotool started on the game's server and left running, for commands that must go out at the
+    // same moment on two servers.
+    std::unique_ptr<QProcess> startXdotool(const QStringList& arguments);
     void click(QPoint at);
     QImage screen() const;
     bool panelShown() const;
@@ -140,6 +147,7 @@ class RealGame : public ::testing::Test {
     _XDisplay* x_ = nullptr; // the test's own connection, for looking at the screen
     WindowManager windowManager_;
     QTemporaryDir folder_;
+    QString otherFolder_;
     QProcess game_;
     QProcess other_;
     QByteArray log_;
