@@ -8,7 +8,9 @@
 #include "ui/GameScreen.h"
 #include "ui/HighScorePanel.h"
 #include "ui/KeyCodes.h"
+#include "ui/PauseSign.h"
 #include "ui/PictureHolder.h"
+#include "ui/PlayerKeys.h"
 #include "ui/Playfield.h"
 #include "ui/StartLog.h"
 
@@ -29,6 +31,7 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     : ownRandom_(random ? nullptr : std::make_unique<game::ClockRandom>()),
       game_(*this, random ? *random : *ownRandom_) {
     buildControls(player);
+    pauseSign_ = new PauseSign(c_.Picture1, captions_.pauseSign);
     timer1_.setInterval(std::chrono::milliseconds(50));
     connect(&timer1_, &QTimer::timeout, this, [this] { game_.Timer1_Timer(); });
     connect(c_.Command2, &QPushButton::clicked, this, [this] { game_.command2_Click(); });
@@ -181,7 +184,18 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // The press then goes on, so a focused button still takes Space or Enter.
     if (event->type() == QEvent::KeyPress && watched == windowHandle() && loaded_) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+        const auto action = playerAction(key->key(), typing, game_.Paused);
+        // While paused only the pause keys count, and no key reaches a control: Enter or Space
+        // go on from the pause without pressing the focused button too.
+        if (game_.Paused) {
+            if (action)
+                game_.act(*action);
+            return true;
+        }
         game_.Form_keydown(virtualKeyCode(key->key()), shiftMask(key->modifiers()));
+        if (action)
+            game_.act(*action);
         // The arrows steer the ship and nothing else: on a button they would walk the focus to its
         // neighbour (Right then Enter on New Game pressed Exit), on a list change its entry. Only a
         // name box, where the player types, still moves its cursor with them.
@@ -189,6 +203,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A running level pauses by itself when the window stops being the active one (another window,
+// Alt+Tab, a locked screen) and stays paused when it comes back, until the player goes on.
+void Form1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && loaded_)
+        game_.act(game::PlayerAction::Pause);
+    QWidget::changeEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -310,6 +332,10 @@ void Form1::doEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void Form1::waitForEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 std::int32_t Form1::tickCount() {
     return game::steadyTickCount();
 }
@@ -329,6 +355,17 @@ bool Form1::playSound(int n) {
 void Form1::showHighScores() {
     qCDebug(lcSight, "table shown");
     highscores::ShowHighScores(*c_.Frame1, game_.state.Score, game_.state.FileNo);
+}
+
+void Form1::showPauseSign(bool shown) {
+    if (shown)
+        pauseSign_->showOver();
+    else
+        pauseSign_->hide();
+}
+
+bool Form1::isPauseSignShown() const {
+    return !pauseSign_->isHidden();
 }
 
 } // namespace ui

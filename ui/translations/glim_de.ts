@@ -83,6 +83,11 @@
         <extracomment>the line at the bottom of the window</extracomment>
         <translation>Glim 7.11, ein Spiel für junge Lernende.   Steuere das Schiff mit den Pfeiltasten.</translation>
     </message>
+    <message>
+        <source>Paused. Press P to go on.</source>
+        <extracomment>sign over the playfield while the game is paused; P is the key; at most 290 pixels wide</extracomment>
+        <translation>Pause. Drück P zum Weiterspielen.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
