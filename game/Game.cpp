@@ -222,6 +222,8 @@ void Game::act(PlayerAction action) {
     case PlayerAction::GoOn:
         setPaused(false);
         break;
+    case PlayerAction::SoundOnOff:
+        break; // the window switches the sound
     }
 }
 

@@ -8,6 +8,7 @@ enum class PlayerAction {
     Pause,       // Escape, or the window losing the focus: pauses a running level, never goes on
     PauseOrGoOn, // P and the Pause key: pauses a running level, or goes on from a pause
     GoOn,        // Enter and Space while paused
+    SoundOnOff,  // M: both sounds off, or on again; the window's own, not a rule
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 
 #include "display/ScreenModule.h"
 #include "game/TickCount.h"
+#include "sound/SoundLayer.h"
 #include "ui/FocusKeeper.h"
 #include "ui/FrameLog.h"
 #include "ui/GameScreen.h"
@@ -12,6 +13,7 @@
 #include "ui/PictureHolder.h"
 #include "ui/PlayerKeys.h"
 #include "ui/Playfield.h"
+#include "ui/SoundOffSign.h"
 #include "ui/StartLog.h"
 
 #include <QApplication>
@@ -32,6 +34,9 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
       game_(*this, random ? *random : *ownRandom_) {
     buildControls(player);
     pauseSign_ = new PauseSign(c_.Picture1, captions_.pauseSign);
+    player_ = player;
+    soundOffSign_ = makeSoundOffSign(c_.Scene, captions_.soundOffSign);
+    soundOffSign_->setVisible(soundPlayer().isSoundOff());
     timer1_.setInterval(std::chrono::milliseconds(50));
     connect(&timer1_, &QTimer::timeout, this, [this] { game_.Timer1_Timer(); });
     connect(c_.Command2, &QPushButton::clicked, this, [this] { game_.command2_Click(); });
@@ -188,6 +193,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         const auto action = playerAction(key->key(), typing, game_.Paused);
         // While paused only the pause keys count, and no key reaches a control: Enter or Space
         // go on from the pause without pressing the focused button too.
+        if (action == game::PlayerAction::SoundOnOff)
+            setSoundOff(!soundPlayer().isSoundOff());
         if (game_.Paused) {
             if (action)
                 game_.act(*action);
@@ -366,6 +373,19 @@ void Form1::showPauseSign(bool shown) {
 
 bool Form1::isPauseSignShown() const {
     return !pauseSign_->isHidden();
+}
+
+sound::SoundPlayer& Form1::soundPlayer() {
+    return player_ ? *player_ : sound::SoundLayer::instance();
+}
+
+void Form1::setSoundOff(bool off) {
+    soundPlayer().setSoundOff(off);
+    soundOffSign_->setVisible(off);
+}
+
+bool Form1::isSoundOffSignShown() const {
+    return !soundOffSign_->isHidden();
 }
 
 } // namespace ui

@@ -104,6 +104,9 @@ class Form1 : public QWidget, public game::WindowOps {
     void showHighScores() override;
     void showPauseSign(bool shown) override;
     bool isPauseSignShown() const;
+    // M and --mute: both sounds off or on again, with the small sign on the cyan while off.
+    void setSoundOff(bool off);
+    bool isSoundOffSignShown() const;
 
     using QWidget::setEnabled;
     using QWidget::setVisible;
@@ -133,8 +136,11 @@ class Form1 : public QWidget, public game::WindowOps {
     FocusKeeper* focusKeeper_ = nullptr;
     game::Game game_;
     Form1Controls c_;
-    PauseSign* pauseSign_ = nullptr; // beside the designed controls, shown only while paused
-    Form1Captions captions_;         // read as the controls are made, in the language installed then
+    PauseSign* pauseSign_ = nullptr;       // beside the designed controls, shown only while paused
+    QLabel* soundOffSign_ = nullptr;       // beside the designed controls, shown while the sound is off
+    sound::SoundPlayer* player_ = nullptr; // the sound controls' player; nullptr is the program's own
+    sound::SoundPlayer& soundPlayer();
+    Form1Captions captions_; // read as the controls are made, in the language installed then
     QTimer timer1_;
     // The guardian of the mode this window switches is watched while the window lives.
     GuardianWatch guardianWatch_;

@@ -10,6 +10,10 @@ std::optional<game::PlayerAction> playerAction(int qtKey, bool typing, bool paus
         if (typing)
             return std::nullopt;
         return game::PlayerAction::PauseOrGoOn;
+    case Qt::Key_M:
+        if (typing)
+            return std::nullopt;
+        return game::PlayerAction::SoundOnOff;
     case Qt::Key_Pause:
         return game::PlayerAction::PauseOrGoOn;
     case Qt::Key_Escape:

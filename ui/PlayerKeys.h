@@ -8,7 +8,7 @@
 
 namespace ui {
 
-// The action of a Qt key, or none. typing: a text box has the focus, where P is a letter.
+// The action of a Qt key, or none. typing: a text box has the focus, where P and M are letters.
 // paused: Enter and Space go on from a pause; otherwise they stay the focused button's.
 std::optional<game::PlayerAction> playerAction(int qtKey, bool typing, bool paused);
 

@@ -38,6 +38,9 @@ const KeyCase kKeyCases[] = {
     {"SpaceGoesOn", Qt::Key_Space, false, true, PlayerAction::GoOn},
     {"ArrowIsNoAction", Qt::Key_Left, false, true, std::nullopt},
     {"OtherLetterIsNoAction", Qt::Key_O, false, false, std::nullopt},
+    {"M", Qt::Key_M, false, false, PlayerAction::SoundOnOff},
+    {"MWhilePaused", Qt::Key_M, false, true, PlayerAction::SoundOnOff},
+    {"MInANameBoxIsALetter", Qt::Key_M, true, false, std::nullopt},
 };
 
 class PlayerKeys : public ::testing::TestWithParam<KeyCase> {};
@@ -149,6 +152,50 @@ TEST(PauseKeysBetweenLevels, PauseNothingAndEnterStillPressesContinue) {
     };
     pressKey(form, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return pilot.frames() >= 2; }, 60000));
+}
+
+// M switches the sound off and on, during a level, while paused and between levels, with its sign;
+// while off the level-complete and crash sounds reach no player.
+TEST(SoundOff, MSwitchesTheSoundAndItsSignAtAnyTime) {
+    RecordingPlayer player;
+    ShownForm1 shown{11, &player};
+    Form1& form = *shown.form;
+    EXPECT_FALSE(form.isSoundOffSignShown());
+    pressKey(form, Qt::Key_M);
+    EXPECT_TRUE(player.soundOff);
+    EXPECT_TRUE(form.isSoundOffSignShown());
+    EXPECT_FALSE(form.game().state.Running) << "M is no Continue";
+
+    Pilot pilot(form, Pilot::Aim::Idle);
+    std::vector<bool> offAt;
+    pilot.onFrame = [&](int frame) {
+        if (frame == 2) {
+            pressKey(form, Qt::Key_M); // on again during play
+            offAt.push_back(player.soundOff);
+            pressKey(form, Qt::Key_P);
+            pressKey(form, Qt::Key_M); // off while paused, and the pause stays
+            offAt.push_back(player.soundOff);
+            offAt.push_back(form.game().Paused);
+            pressKey(form, Qt::Key_P);
+        }
+        if (frame == 4)
+            clickOn(form.controls().Command3);
+    };
+    clickOn(form.controls().Command2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.game().state.Running; }, 60000));
+    EXPECT_EQ(offAt, (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(form.isSoundOffSignShown());
+    pressKey(form, Qt::Key_M);
+    EXPECT_FALSE(player.soundOff);
+    EXPECT_FALSE(form.isSoundOffSignShown());
+}
+
+// A player whose sound is already off (--mute) shows the sign from the start.
+TEST(SoundOff, SoundOffFromTheStartShowsTheSign) {
+    RecordingPlayer player;
+    player.soundOff = true;
+    ShownForm1 shown{11, &player};
+    EXPECT_TRUE(shown.form->isSoundOffSignShown());
 }
 
 } // namespace
