@@ -133,8 +133,12 @@ TEST_P(PausedLevel, StandsStillUnderArrowsAndMouseAndGoesOnWithItsKey) {
 INSTANTIATE_TEST_SUITE_P(InAndOut, PausedLevel,
                          ::testing::Combine(::testing::ValuesIn(kWaysIn), ::testing::ValuesIn(kKeysOut)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "Then" +
-                                    QTest::toString(std::get<1>(info.param));
+                             const Qt::Key k = std::get<1>(info.param);
+                             const char* out = k == Qt::Key_P       ? "P"
+                                               : k == Qt::Key_Pause ? "Pause"
+                                               : k == Qt::Key_Space ? "Space"
+                                                                    : "Enter";
+                             return std::string(std::get<0>(info.param).name) + "Then" + out;
                          });
 
 // Between levels the pause keys pause nothing and Enter still presses the focused Continue.
