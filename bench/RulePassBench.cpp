@@ -19,11 +19,13 @@ class SilentWindow : public game::WindowOps {
     int listIndex(game::Control list) override { return list == game::Control::Menu2 ? 2 : 0; }
     void setCaption(game::Label, const std::string&) override {}
     void doEvents() override {}
+    void waitForEvents() override {}
     std::int32_t tickCount() override { return 0; }
     void sleepFor(std::chrono::milliseconds) override {}
     void beep() override {}
     bool playSound(int) override { return true; }
     void showHighScores() override {}
+    void showPauseSign(bool) override {}
 };
 
 void BM_RulePass(benchmark::State& state) {

@@ -138,9 +138,19 @@ void Game::command2_Click() {
 // The whole level runs inside this one tick. Handlers of the window run only inside doEvents()
 // here and inside playSound() (from PlayEffect), and may clear Running or set Crashed.
 void Game::Timer1_Timer() {
+    runLevel();
+    // However the level ended (won, lost, New Game, the window closed), no pause outlives it.
+    setPaused(false);
+}
+
+void Game::runLevel() {
     GameState& s = state;
     window_.setEnabled(Control::Timer1, false);
     while (s.Running) {
+        if (Paused) {
+            holdWhilePaused();
+            continue;
+        }
         s.FrameStart = window_.tickCount();
         window_.clearPlayfield();
         Form_keydown(kRulePass, 0);
@@ -178,6 +188,42 @@ void Game::waitForFrameEnd() {
             return;
         }
         window_.sleepFor(std::chrono::milliseconds(minimum - elapsed));
+    }
+}
+
+// Nothing moves while paused: the loop only waits for events. Going on starts a fresh frame period,
+// so the next frame comes one period later and the paused time counts for nothing.
+void Game::holdWhilePaused() {
+    while (Paused && state.Running) {
+        window_.waitForEvents();
+    }
+    if (state.Running) {
+        state.FrameStart = window_.tickCount();
+        waitForFrameEnd();
+    }
+}
+
+void Game::setPaused(bool paused) {
+    if (Paused == paused) {
+        return;
+    }
+    Paused = paused;
+    window_.showPauseSign(paused);
+}
+
+void Game::act(PlayerAction action) {
+    switch (action) {
+    case PlayerAction::Pause:
+        setPaused(state.Running || Paused);
+        break;
+    case PlayerAction::PauseOrGoOn:
+        setPaused(!Paused && state.Running);
+        break;
+    case PlayerAction::GoOn:
+        setPaused(false);
+        break;
+    case PlayerAction::SoundOnOff:
+        break; // the window switches the sound
     }
 }
 
@@ -226,7 +272,7 @@ bool touches(std::int16_t objectX, double height, double speed, std::int16_t shi
 
 void Game::Form_keydown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
     GameState& s = state;
-    if (s.Crashed) {
+    if (s.Crashed || Paused) {
         return;
     }
     // Objects are tested only while a level runs. Between levels (and in a pass nested inside the

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/GameState.h"
+#include "game/PlayerAction.h"
 #include "game/Random.h"
 #include "game/WindowOps.h"
 
@@ -24,6 +25,8 @@ class Game {
     Game(WindowOps& window, RandomSource& random) : window_(window), random_(random) {}
 
     GameState state; // owned here, read and written in place by every procedure
+    // Beside the game's own state: a paused level stands still until the player goes on.
+    bool Paused = false;
 
     // Procedures of the main window.
     void NewGame();
@@ -41,6 +44,9 @@ class Game {
     void Form_keydown(std::int16_t KeyCode, std::int16_t Shift);
     void form_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
 
+    // What the player asks beyond steering, from a key or (later) a pad button.
+    void act(PlayerAction action);
+
   private:
     void stepItem(int i);
     void stepHazard(std::array<std::int16_t, kSlots>& x, std::array<double, kSlots>& y,
@@ -49,6 +55,9 @@ class Game {
     void endLostGame();
     void modeFromLevelsList();
     void waitForFrameEnd();
+    void runLevel();
+    void holdWhilePaused();
+    void setPaused(bool paused);
     int randomBelow(int n); // floor(r * n)
 
     WindowOps& window_;

@@ -42,6 +42,9 @@ class WindowOps {
     virtual void doEvents() = 0;
     // Signed 32-bit millisecond count that wraps around; only differences mean anything.
     virtual std::int32_t tickCount() = 0;
+    // Blocks until at least one window event arrives, then delivers every pending event. A paused
+    // level waits here instead of spinning.
+    virtual void waitForEvents() = 0;
     // Blocks without delivering events.
     virtual void sleepFor(std::chrono::milliseconds duration) = 0;
 
@@ -50,6 +53,8 @@ class WindowOps {
     virtual bool playSound(int n) = 0;
     // Shows the high-score table for the game's final score (read from the state by the window).
     virtual void showHighScores() = 0;
+    // The sign over the playfield that says the level is paused and which key goes on.
+    virtual void showPauseSign(bool shown) = 0;
 };
 
 } // namespace game

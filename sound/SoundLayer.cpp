@@ -255,10 +255,19 @@ void SoundLayer::warmUp() {
         post({Kind::Prepare, std::move(file)});
 }
 
+void SoundLayer::setSoundOff(bool off) {
+    soundOff_ = off;
+    if (off)
+        stop();
+}
+
 bool SoundLayer::play(std::span<const std::byte> image, std::uint32_t flags) {
     const auto file = (flags & SND_MEMORY) ? waveFile(image) : std::span<const std::byte>{};
-    // The one place that decides whether a request is heard. Until the device is open nothing
-    // plays, and a stop has nothing to silence; a sound asks for the device, for the next ones.
+    // The one place that decides whether a request is heard. With the sound off nothing plays and
+    // nothing waits. Until the device is open nothing plays, and a stop has nothing to silence; a
+    // sound asks for the device, for the next ones.
+    if (soundOff_)
+        return false;
     if (!deviceOpen_.load()) {
         if (!file.empty() && !deviceAsked_)
             warmUp();

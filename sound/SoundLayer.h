@@ -51,6 +51,9 @@ class SoundLayer final : public SoundPlayer {
     // until shortly after a window of the program has first taken the keyboard focus: the first
     // window does not need them.
     void prepare(std::span<const std::byte> image) override;
+    // Turning the sound off silences what plays; play() then plays nothing and returns false.
+    void setSoundOff(bool off) override;
+    bool isSoundOff() const override { return soundOff_; }
     // Asks for the device and the decoding of what was prepared meanwhile.
     void warmUp();
 
@@ -114,6 +117,7 @@ class SoundLayer final : public SoundPlayer {
     std::chrono::steady_clock::time_point lastEndsBy_;
     std::vector<std::vector<std::byte>> pending_; // prepared before the device was asked for
     bool waitingForFocus_ = false;
+    bool soundOff_ = false;
 
     // The sound thread's own.
     std::optional<SoundDevice> device_;

@@ -20,6 +20,10 @@ class SoundPlayer {
     // image is about to be wanted: get ready so that its first request does not wait (opening the
     // device and decoding the file take long enough to be seen in a frame).
     virtual void prepare(std::span<const std::byte> image) = 0;
+
+    // The player's sound switch: while off nothing is heard and a request never holds the caller.
+    virtual void setSoundOff(bool off) = 0;
+    virtual bool isSoundOff() const = 0;
 };
 
 } // namespace sound

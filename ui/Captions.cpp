@@ -41,6 +41,10 @@ Form1Captions form1Captions() {
     //: the line at the bottom of the window
     c.Label4_2 = QCoreApplication::translate(
         "Form1", "Glim 7.11, a game for young learners.   Use arrow keys to move the ship.");
+    //: sign over the playfield while the game is paused; P is the key; at most 290 pixels wide
+    c.pauseSign = QCoreApplication::translate("Form1", "Paused. Press P to go on.");
+    //: small sign while the sound is off (M turns it on again); at most 89 pixels wide
+    c.soundOffSign = QCoreApplication::translate("Form1", "Sound off");
     return c;
 }
 

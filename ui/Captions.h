@@ -20,7 +20,9 @@ struct Form1Captions {
     QString Label1_1;  // the version
     QString Label4_0;
     QString Label4_1;
-    QString Label4_2; // the credit and the instruction
+    QString Label4_2;     // the credit and the instruction
+    QString pauseSign;    // over the playfield while a level is paused
+    QString soundOffSign; // on the cyan while the sound is off
 };
 
 struct PanelCaptions {

@@ -78,12 +78,14 @@ CommandLine readCommandLine(const QStringList& arguments) {
     const QCommandLineOption noModeSwitch(
         QStringLiteral("no-mode-switch"),
         english("Leaves the screen's mode alone; the game is drawn larger instead."));
+    const QCommandLineOption mute(QStringLiteral("mute"),
+                                  english("Starts with the sound off; M turns it on again."));
     const QCommandLineOption language(
         QStringLiteral("lang"),
         english("Speaks this language instead of the system's (cs, de, hr, hu, pl, "
                 "sk, sl; en for English)."),
         QStringLiteral("code"));
-    for (const QCommandLineOption& option : {help, version, noModeSwitch, language})
+    for (const QCommandLineOption& option : {help, version, noModeSwitch, mute, language})
         parser.addOption(option);
     for (const QtOption& qt : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(qt.name));
@@ -117,6 +119,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
         return result;
     }
     result.options.modeSwitch = !parser.isSet(noModeSwitch);
+    result.options.soundOff = parser.isSet(mute);
     result.options.platform = parser.value(QStringLiteral("platform"));
     result.options.display = parser.value(QStringLiteral("display"));
     if (parser.isSet(language))

@@ -15,6 +15,7 @@ namespace ui {
 // and its entry in CommandLine.cpp.
 struct GameOptions {
     bool modeSwitch = true; // false with --no-mode-switch: the desktop's mode is left alone
+    bool soundOff = false;  // true with --mute: the game starts with its sound off
     QString platform;       // Qt's -platform, empty when not given
     QString display;        // Qt's -display, empty when not given
     // --lang CODE: the language of the texts in place of the system's ("cs", "de_AT", ...).

@@ -3,13 +3,17 @@
 
 #include "display/ScreenModule.h"
 #include "game/TickCount.h"
+#include "sound/SoundLayer.h"
 #include "ui/FocusKeeper.h"
 #include "ui/FrameLog.h"
 #include "ui/GameScreen.h"
 #include "ui/HighScorePanel.h"
 #include "ui/KeyCodes.h"
+#include "ui/PauseSign.h"
 #include "ui/PictureHolder.h"
+#include "ui/PlayerKeys.h"
 #include "ui/Playfield.h"
+#include "ui/SoundOffSign.h"
 #include "ui/StartLog.h"
 
 #include <QApplication>
@@ -29,6 +33,10 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     : ownRandom_(random ? nullptr : std::make_unique<game::ClockRandom>()),
       game_(*this, random ? *random : *ownRandom_) {
     buildControls(player);
+    pauseSign_ = new PauseSign(c_.Picture1, captions_.pauseSign);
+    player_ = player;
+    soundOffSign_ = makeSoundOffSign(c_.Scene, captions_.soundOffSign);
+    soundOffSign_->setVisible(soundPlayer().isSoundOff());
     timer1_.setInterval(std::chrono::milliseconds(50));
     connect(&timer1_, &QTimer::timeout, this, [this] { game_.Timer1_Timer(); });
     connect(c_.Command2, &QPushButton::clicked, this, [this] { game_.command2_Click(); });
@@ -181,7 +189,20 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // The press then goes on, so a focused button still takes Space or Enter.
     if (event->type() == QEvent::KeyPress && watched == windowHandle() && loaded_) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+        const auto action = playerAction(key->key(), typing, game_.Paused);
+        // While paused only the pause keys count, and no key reaches a control: Enter or Space
+        // go on from the pause without pressing the focused button too.
+        if (action == game::PlayerAction::SoundOnOff)
+            setSoundOff(!soundPlayer().isSoundOff());
+        if (game_.Paused) {
+            if (action)
+                game_.act(*action);
+            return true;
+        }
         game_.Form_keydown(virtualKeyCode(key->key()), shiftMask(key->modifiers()));
+        if (action)
+            game_.act(*action);
         // The arrows steer the ship and nothing else: on a button they would walk the focus to its
         // neighbour (Right then Enter on New Game pressed Exit), on a list change its entry. Only a
         // name box, where the player types, still moves its cursor with them.
@@ -189,6 +210,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A running level pauses by itself when the window stops being the active one (another window,
+// Alt+Tab, a locked screen) and stays paused when it comes back, until the player goes on.
+void Form1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && loaded_)
+        game_.act(game::PlayerAction::Pause);
+    QWidget::changeEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -310,6 +339,10 @@ void Form1::doEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void Form1::waitForEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 std::int32_t Form1::tickCount() {
     return game::steadyTickCount();
 }
@@ -329,6 +362,30 @@ bool Form1::playSound(int n) {
 void Form1::showHighScores() {
     qCDebug(lcSight, "table shown");
     highscores::ShowHighScores(*c_.Frame1, game_.state.Score, game_.state.FileNo);
+}
+
+void Form1::showPauseSign(bool shown) {
+    if (shown)
+        pauseSign_->showOver();
+    else
+        pauseSign_->hide();
+}
+
+bool Form1::isPauseSignShown() const {
+    return !pauseSign_->isHidden();
+}
+
+sound::SoundPlayer& Form1::soundPlayer() {
+    return player_ ? *player_ : sound::SoundLayer::instance();
+}
+
+void Form1::setSoundOff(bool off) {
+    soundPlayer().setSoundOff(off);
+    soundOffSign_->setVisible(off);
+}
+
+bool Form1::isSoundOffSignShown() const {
+    return !soundOffSign_->isHidden();
 }
 
 } // namespace ui

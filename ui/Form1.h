@@ -26,6 +26,7 @@ namespace ui {
 
 class FocusKeeper;
 class HighScorePanel;
+class PauseSign;
 class PictureHolder;
 class Playfield;
 
@@ -96,10 +97,16 @@ class Form1 : public QWidget, public game::WindowOps {
     void setCaption(game::Label label, const std::string& text) override;
     void doEvents() override;
     std::int32_t tickCount() override;
+    void waitForEvents() override;
     void sleepFor(std::chrono::milliseconds duration) override;
     void beep() override;
     bool playSound(int n) override;
     void showHighScores() override;
+    void showPauseSign(bool shown) override;
+    bool isPauseSignShown() const;
+    // M and --mute: both sounds off or on again, with the small sign on the cyan while off.
+    void setSoundOff(bool off);
+    bool isSoundOffSignShown() const;
 
     using QWidget::setEnabled;
     using QWidget::setVisible;
@@ -111,6 +118,7 @@ class Form1 : public QWidget, public game::WindowOps {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -128,6 +136,10 @@ class Form1 : public QWidget, public game::WindowOps {
     FocusKeeper* focusKeeper_ = nullptr;
     game::Game game_;
     Form1Controls c_;
+    PauseSign* pauseSign_ = nullptr;       // beside the designed controls, shown only while paused
+    QLabel* soundOffSign_ = nullptr;       // beside the designed controls, shown while the sound is off
+    sound::SoundPlayer* player_ = nullptr; // the sound controls' player; nullptr is the program's own
+    sound::SoundPlayer& soundPlayer();
     Form1Captions captions_; // read as the controls are made, in the language installed then
     QTimer timer1_;
     // The guardian of the mode this window switches is watched while the window lives.

@@ -1,6 +1,7 @@
 // Glim's entry point: the application object, the fonts, and the launcher window, which does the
 // rest in its handlers.
 #include "display/ScreenModule.h"
+#include "sound/SoundLayer.h"
 #include "ui/CommandLine.h"
 #include "ui/DisplayCheck.h"
 #include "ui/FontConfigLoad.h"
@@ -89,6 +90,8 @@ int main(int argc, char* argv[]) {
     display::usePlatform(QGuiApplication::platformName().toStdString(), modeSwitch);
     ui::startStage("platform");
 
+    // --mute: the windows show the sign for a sound that is off from the start.
+    sound::SoundLayer::instance().setSoundOff(commandLine.options.soundOff);
     ui::Form2 launcher;
     ui::startStage("launcher made");
     launcher.Form_Load();

@@ -177,6 +177,7 @@ class FloorWindow : public game::WindowOps {
             XFlush(display_);
         }
     }
+    void waitForEvents() override { doEvents(); } // the reference never pauses
     std::int32_t tickCount() override { return game::steadyTickCount(); }
     void sleepFor(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
     void beep() override {}
@@ -185,6 +186,7 @@ class FloorWindow : public game::WindowOps {
         return true;
     }
     void showHighScores() override { lost_ = true; }
+    void showPauseSign(bool) override {}
 
     [[noreturn]] void finish() {
         if (!framesPath_.empty()) {

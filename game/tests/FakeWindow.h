@@ -21,6 +21,8 @@ class FakeWindow : public WindowOps {
     int sleeps = 0;
     std::int64_t sleptMs = 0;
     int eventsDelivered = 0;
+    int waits = 0; // calls of waitForEvents
+    bool pauseSign = false;
     bool timerEnabled = false;
     std::string label5, cash2;
     // Run inside doEvents() and inside playSound(n), as a real window delivers events there.
@@ -58,6 +60,17 @@ class FakeWindow : public WindowOps {
             onEvents();
         }
     }
+    // A wait for events lets the scripted handler run as an arriving event would; the clock is
+    // moved by the handler itself, as the time a player takes is up to the test.
+    void waitForEvents() override {
+        if (++waits > 1'000'000) {
+            throw std::runtime_error("the pause never ends");
+        }
+        log.push_back("wait");
+        if (onEvents) {
+            onEvents();
+        }
+    }
     std::int32_t tickCount() override {
         const std::int32_t t = now;
         now = ticksAfter(now, msPerTickRead);
@@ -79,6 +92,10 @@ class FakeWindow : public WindowOps {
         return true;
     }
     void showHighScores() override { log.push_back("highscores"); }
+    void showPauseSign(bool shown) override {
+        pauseSign = shown;
+        log.push_back(shown ? "show pause" : "hide pause");
+    }
 
     // The log lines that start with one of the given prefixes, in order.
     std::vector<std::string> only(std::initializer_list<std::string> prefixes) const {

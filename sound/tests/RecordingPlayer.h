@@ -28,7 +28,11 @@ class RecordingPlayer : public SoundPlayer {
                               static_cast<qsizetype>(image.size()));
     }
 
+    void setSoundOff(bool off) override { soundOff = off; }
+    bool isSoundOff() const override { return soundOff; }
+
     std::vector<Request> requests;
+    bool soundOff = false;
     std::vector<QByteArray> prepared;
 };
 

@@ -149,6 +149,38 @@ TEST_F(SoundLayerTest, SyncReturnsOnlyAfterTheSoundAsyncAtOnce) {
     }
 }
 
+// Sound off cuts off what plays, keeps every later request silent (a synchronous one returns at
+// once instead of holding the game for the sound's length), and on again plays as before.
+TEST_F(SoundLayerTest, SoundOffIsSilentAndHoldsNothingUntilOnAgain) {
+    constexpr double kWhileOff = 1000; // Hz: asked for while the sound is off
+    auto cutOff = controlWith(toneFile(kRate, kLow, 2.0));
+    auto whileOff = controlWith(toneFile(kRate, kWhileOff, 0.5));
+    auto onAgain = controlWith(toneFile(kRate, kHigh, 0.3));
+    whileOff->setSyncSnd(true);
+    const double mark = capturedSeconds();
+    EXPECT_TRUE(cutOff->PlaySound());
+    waitForOutput(mark, 0.3);
+
+    layer().setSoundOff(true);
+    EXPECT_FALSE(layer().isPlaying());
+    // Held, the call would return only once the output had run through the 0.5 s sound.
+    const double beforeSync = capturedSeconds();
+    (void)whileOff->PlaySound(); // the control answers for itself, not for the layer
+    EXPECT_LT(capturedSeconds() - beforeSync, 0.4) << "a request while off held the caller";
+    EXPECT_FALSE(layer().play(bytesOf(toneFile(kRate, kWhileOff, 0.5)), kAsyncFlags));
+    EXPECT_FALSE(layer().isPlaying());
+    waitForOutput(capturedSeconds(), 0.6);
+
+    layer().setSoundOff(false);
+    const double onMark = capturedSeconds();
+    EXPECT_TRUE(onAgain->PlaySound());
+    waitForOutput(onMark, 0.3 + 0.3);
+    const auto windows = capture();
+    EXPECT_EQ(windowsNear(windows, kWhileOff), 0);
+    EXPECT_LT(windowsNear(windows, kLow), windowsOf(1.0)) << "the sound went on after the switch";
+    EXPECT_GE(windowsNear(windows, kHigh), windowsOf(0.2));
+}
+
 TEST_F(SoundLayerTest, StopSoundWhenNothingPlaysIsSilentAndReturnsFalse) {
     EmbedSound control;
     const double mark = capturedSeconds();

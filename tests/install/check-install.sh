@@ -64,6 +64,9 @@ for catalogue in "$source"/ui/translations/glim_*.ts; do
         grep -q "^$key\[$language\]=" "$prefix/share/applications/glim.desktop" ||
             { echo "the entry has no $key[$language]"; status=1; }
     done
+    # The second action of the entry, "Play without sound", is named in every language too.
+    [ "$(grep -c "^Name\[$language\]=" "$prefix/share/applications/glim.desktop")" -eq 1 ] ||
+        { echo "the action has no Name[$language]"; status=1; }
     for element in summary p li; do
         grep -q "<$element xml:lang=\"$language\">" "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" ||
             { echo "the metainfo has no $element in $language"; status=1; }

@@ -17,6 +17,7 @@ struct ArgumentsCase {
     const char* platform;
     const char* display;
     const char* language = ""; // --lang's code, "" when none was named
+    bool soundOff = false;     // --mute
 };
 
 void PrintTo(const ArgumentsCase& c, std::ostream* os) {
@@ -26,6 +27,8 @@ void PrintTo(const ArgumentsCase& c, std::ostream* os) {
 const ArgumentsCase kCases[] = {
     {"Nothing", {}, -1, false, "", true, "", ""},
     {"NoModeSwitch", {"--no-mode-switch"}, -1, false, "", false, "", ""},
+    {"Mute", {"--mute"}, -1, false, "", true, "", "", "", true},
+    {"MuteWithAValue", {"--mute=yes"}, 2, true, "glim: ", true, "", ""},
     {"LongHelp", {"--help"}, 0, false, "Usage: glim [options]\n", true, "", ""},
     {"ShortHelp", {"-h"}, 0, false, "Usage: glim [options]\n", true, "", ""},
     {"HelpWinsOverTheGamesOptions", {"--no-mode-switch", "-h"}, 0, false, "Usage: glim", true, "", ""},
@@ -69,6 +72,7 @@ TEST_P(CommandLineRead, ArgumentsGiveTheirOptionsOrTheirAnswer) {
         EXPECT_EQ(line.options.platform.toStdString(), c.platform);
         EXPECT_EQ(line.options.display.toStdString(), c.display);
         EXPECT_EQ(line.options.language.value_or(""), c.language);
+        EXPECT_EQ(line.options.soundOff, c.soundOff);
         return;
     }
     ASSERT_TRUE(line.answer);
@@ -87,7 +91,7 @@ TEST(CommandLineHelp, ListsTheGamesOptionsAndKeepsQtsOptionsOutOfTheList) {
     const CommandLine line = readCommandLine({"glim", "--help"});
     ASSERT_TRUE(line.answer);
     const QString& text = line.answer->text;
-    for (const char* option : {"-h, --help", "--version", "--no-mode-switch", "--lang <code>"})
+    for (const char* option : {"-h, --help", "--version", "--no-mode-switch", "--mute", "--lang <code>"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(option))) << option << " missing from:\n"
                                                                 << text.toStdString();
     for (const char* hidden : {"--platform", "--display", "--style", "--qwindowgeometry"})

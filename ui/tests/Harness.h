@@ -27,6 +27,9 @@ class RecordingPlayer : public sound::SoundPlayer {
         return true;
     }
     void prepare(std::span<const std::byte>) override {}
+    void setSoundOff(bool off) override { soundOff = off; }
+    bool isSoundOff() const override { return soundOff; }
+    bool soundOff = false;
 };
 
 // A loaded, shown and active main window with a seeded game.

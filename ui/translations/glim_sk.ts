@@ -83,6 +83,16 @@
         <extracomment>the line at the bottom of the window</extracomment>
         <translation>Glim 7.11, hra pre malých školákov.   Loď posúvaj šípkami.</translation>
     </message>
+    <message>
+        <source>Paused. Press P to go on.</source>
+        <extracomment>sign over the playfield while the game is paused; P is the key; at most 290 pixels wide</extracomment>
+        <translation>Pauza. Stlač P a hraj ďalej.</translation>
+    </message>
+    <message>
+        <source>Sound off</source>
+        <extracomment>small sign while the sound is off (M turns it on again); at most 89 pixels wide</extracomment>
+        <translation>Bez zvuku</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

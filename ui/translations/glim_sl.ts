@@ -83,6 +83,16 @@
         <extracomment>the line at the bottom of the window</extracomment>
         <translation>Glim 7.11, igra za mlade učence.   Ladjo premikaj s puščicami.</translation>
     </message>
+    <message>
+        <source>Paused. Press P to go on.</source>
+        <extracomment>sign over the playfield while the game is paused; P is the key; at most 290 pixels wide</extracomment>
+        <translation>Premor. Pritisni P za nadaljevanje.</translation>
+    </message>
+    <message>
+        <source>Sound off</source>
+        <extracomment>small sign while the sound is off (M turns it on again); at most 89 pixels wide</extracomment>
+        <translation>Brez zvoka</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

@@ -1,0 +1,14 @@
+// What a player can ask of the game beyond steering. Keys (and, later, pad buttons) are mapped onto
+// these in one place in the window, so every input device sends the same actions.
+#pragma once
+
+namespace game {
+
+enum class PlayerAction {
+    Pause,       // Escape, or the window losing the focus: pauses a running level, never goes on
+    PauseOrGoOn, // P and the Pause key: pauses a running level, or goes on from a pause
+    GoOn,        // Enter and Space while paused
+    SoundOnOff,  // M: both sounds off, or on again; the window's own, not a rule
+};
+
+} // namespace game
