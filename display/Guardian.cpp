@@ -210,15 +210,14 @@ int runGuardian(int argc, char** argv) {
     std::signal(SIGINT, SIG_IGN);
     std::signal(SIGHUP, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
-    // SIGTERM aimed at the game by name (pkill glim) reaches the guardian too; the guardian lives
-    // on until the game is gone and the mode is back.
+    // SIGTERM aimed at the game by name (pkill glim) reaches the guardian too, before or after the
+    // game is gone: the guardian lives on until the mode is back. Only SIGKILL ends it sooner.
     std::signal(SIGTERM, SIG_IGN);
     setsid();
     if (send(kGuardianFd, &kReadyByte, 1, MSG_NOSIGNAL) != 1)
         return 0; // the game is gone before the switch: nothing was switched
     if (waitForGame(kGuardianFd) == GameEnd::Restored)
         return 0;
-    std::signal(SIGTERM, SIG_DFL); // the game is gone: a guardian stuck in its restore may be ended
     RandrScreen screen{displayName};
     return screen.isOpen() && screen.restore(*recorded) == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
 }

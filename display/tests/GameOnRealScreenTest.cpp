@@ -894,6 +894,9 @@ struct GuardianSignalCase {
     const char* name;
     int guardianSignal;
     bool together; // the game terminated with the guardian, instead of killed with -9 afterwards
+    // With together: the guardian's SIGTERM comes only once the game has ended, as pkill's second
+    // signal can when the game goes at once.
+    bool guardianAfterTheGame = false;
 };
 
 void PrintTo(const GuardianSignalCase& c, std::ostream* os) {
@@ -904,6 +907,7 @@ const GuardianSignalCase kGuardianSignals[] = {
     {"guardianTerminatedThenGameKilled", SIGTERM, false},
     {"guardianKilledThenGameKilled", SIGKILL, false},
     {"bothTerminatedAtOnce", SIGTERM, true},
+    {"gameTerminatedThenItsGuardian", SIGTERM, true, true},
 };
 
 inline constexpr int kSignalRounds = 3;
@@ -921,9 +925,14 @@ TEST_P(GuardianSignalled, theDesktopsModeComesBack) {
         ASSERT_EQ(guardians.size(), 1u);
         const int guardian = guardians.front();
 
+        std::optional<int> ended; // the game's status, when it was waited for already
         if (GetParam().together) {
             // pkill goes through the processes in the order of their ids: the game, then its guardian.
             ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
+            if (GetParam().guardianAfterTheGame) {
+                ended = game.wait(kAnswerTimeout);
+                ASSERT_TRUE(ended) << "round " << round << ": the game did not end";
+            }
             ASSERT_EQ(kill(guardian, SIGTERM), 0);
         } else {
             ASSERT_EQ(kill(guardian, GetParam().guardianSignal), 0);
@@ -940,7 +949,7 @@ TEST_P(GuardianSignalled, theDesktopsModeComesBack) {
             }
             ASSERT_EQ(kill(game.pid(), SIGKILL), 0);
         }
-        const auto status = game.wait(kAnswerTimeout);
+        const auto status = ended ? ended : game.wait(kAnswerTimeout);
         ASSERT_TRUE(status) << "round " << round;
         EXPECT_TRUE(WIFSIGNALED(*status)) << describeStatus(*status);
         const auto back = waitForScreen(1024, 768, kAnswerTimeout);
