@@ -26,6 +26,7 @@ class SilentWindow : public game::WindowOps {
     bool playSound(int) override { return true; }
     void showHighScores() override {}
     void showPauseSign(bool) override {}
+    void showHelp(bool) override {}
 };
 
 void BM_RulePass(benchmark::State& state) {

@@ -211,7 +211,23 @@ void Game::setPaused(bool paused) {
     window_.showPauseSign(paused);
 }
 
+void Game::setHelpShown(bool shown) {
+    if (HelpShown == shown) {
+        return;
+    }
+    HelpShown = shown;
+    window_.showHelp(shown);
+}
+
 void Game::act(PlayerAction action) {
+    // While the help shows, F1 and the keys that leave a pause (Escape, Enter) only close it: a
+    // level under it stays paused until the player goes on with the help out of the way.
+    if (HelpShown) {
+        if (action == PlayerAction::Help || action == PlayerAction::Pause || action == PlayerAction::GoOn) {
+            setHelpShown(false);
+        }
+        return;
+    }
     switch (action) {
     case PlayerAction::Pause:
         setPaused(state.Running || Paused);
@@ -224,6 +240,10 @@ void Game::act(PlayerAction action) {
         break;
     case PlayerAction::SoundOnOff:
         break; // the window switches the sound
+    case PlayerAction::Help:
+        setPaused(state.Running || Paused);
+        setHelpShown(true);
+        break;
     }
 }
 
@@ -272,7 +292,8 @@ bool touches(std::int16_t objectX, double height, double speed, std::int16_t shi
 
 void Game::Form_keydown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
     GameState& s = state;
-    if (s.Crashed || Paused) {
+    // Under the help no key or button steers, between levels too.
+    if (s.Crashed || Paused || HelpShown) {
         return;
     }
     // Objects are tested only while a level runs. Between levels (and in a pass nested inside the

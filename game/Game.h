@@ -27,6 +27,8 @@ class Game {
     GameState state; // owned here, read and written in place by every procedure
     // Beside the game's own state: a paused level stands still until the player goes on.
     bool Paused = false;
+    // The help stands over the playfield; a level that was running stays paused under it and after it.
+    bool HelpShown = false;
 
     // Procedures of the main window.
     void NewGame();
@@ -58,6 +60,7 @@ class Game {
     void runLevel();
     void holdWhilePaused();
     void setPaused(bool paused);
+    void setHelpShown(bool shown);
     int randomBelow(int n); // floor(r * n)
 
     WindowOps& window_;

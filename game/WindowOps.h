@@ -55,6 +55,8 @@ class WindowOps {
     virtual void showHighScores() = 0;
     // The sign over the playfield that says the level is paused and which key goes on.
     virtual void showPauseSign(bool shown) = 0;
+    // The help over the playfield: how to play, and every key and button. Shown above the pause sign.
+    virtual void showHelp(bool shown) = 0;
 };
 
 } // namespace game

@@ -70,6 +70,69 @@ PanelCaptions panelCaptions() {
     return c;
 }
 
+// The help's texts: short words a child reads, each line in its own place of the panel.
+HelpCaptions helpCaptions() {
+    HelpCaptions c;
+    //: title of the help over the playfield
+    c.title = QCoreApplication::translate("Help", "How to play");
+    //: beside the pictures of the digits 1 to 5; at most two lines of 333 pixels
+    c.rules[0] = QCoreApplication::translate("Help", "Each digit you catch takes its value off the number "
+                                                     "still to reach. Catch too much and the game is lost.");
+    //: beside the picture of the digit 0; at most two lines of 333 pixels
+    c.rules[1] = QCoreApplication::translate("Help", "The 0 puts the whole number back.");
+    //: beside the letter blocks A to E; at most two lines of 333 pixels
+    c.rules[2] = QCoreApplication::translate(
+        "Help", "Catch the letters of the word in their order. A letter out of order loses the game.");
+    //: beside the picture of the gift box; at most two lines of 333 pixels
+    c.rules[3] = QCoreApplication::translate("Help", "The gift puts the whole word back.");
+    //: beside the pictures of the Moon and the flying saucer; at most two lines of 333 pixels
+    c.rules[4] =
+        QCoreApplication::translate("Help", "Touch the Moon or the flying saucer and the game is lost.");
+    //: beside the pictures of the two balls that fall in letter levels; at most two lines of 333 pixels
+    c.rules[5] =
+        QCoreApplication::translate("Help", "With letters, the balls are just as bad: keep away from them.");
+    //: heading of the list of keys and buttons
+    c.keysTitle = QCoreApplication::translate("Help", "Keys and buttons");
+    //: a key; at most 175 pixels wide
+    c.keys[0] = QCoreApplication::translate("Help", "Left and right arrow");
+    //: at most 283 pixels wide
+    c.does[0] = QCoreApplication::translate("Help", "move the ship one column");
+    //: the mouse's buttons; at most 175 pixels wide
+    c.keys[1] = QCoreApplication::translate("Help", "Left and right mouse button");
+    //: the blue-green surface around the sky counts, not the sky itself; at most 283 pixels wide
+    c.does[1] = QCoreApplication::translate("Help", "the same, clicked outside the sky");
+    //: keys; at most 175 pixels wide
+    c.keys[2] = QCoreApplication::translate("Help", "Enter or Space");
+    //: at most 283 pixels wide
+    c.does[2] = QCoreApplication::translate("Help", "press the chosen button; go on after a pause");
+    //: the letter key P and the key named Pause; at most 175 pixels wide
+    c.keys[3] = QCoreApplication::translate("Help", "P or Pause");
+    //: at most 283 pixels wide
+    c.does[3] = QCoreApplication::translate("Help", "pause the game, and go on");
+    //: the key; at most 175 pixels wide
+    c.keys[4] = QCoreApplication::translate("Help", "Escape");
+    //: at most 283 pixels wide
+    c.does[4] = QCoreApplication::translate("Help", "pause the game");
+    //: the letter key M; at most 175 pixels wide
+    c.keys[5] = QCoreApplication::translate("Help", "M");
+    //: at most 283 pixels wide
+    c.does[5] = QCoreApplication::translate("Help", "sound off, and on again");
+    //: the key F1; at most 175 pixels wide
+    c.keys[6] = QCoreApplication::translate("Help", "F1");
+    //: at most 283 pixels wide
+    c.does[6] = QCoreApplication::translate("Help", "this help; F1, Escape or Enter close it");
+    //: the key; at most 175 pixels wide
+    c.keys[7] = QCoreApplication::translate("Help", "Tab");
+    //: at most 283 pixels wide
+    c.does[7] = QCoreApplication::translate("Help", "go to the next button or list");
+    //: A, B, Start, Back and Select are the names printed on the pad's buttons; at most three
+    //: lines of 463 pixels
+    c.pad = QCoreApplication::translate(
+        "Help", "Gamepad: the D-pad or the left stick moves the ship, A is Enter, B is Escape, Start pauses "
+                "and goes on, Back or Select shows this help.");
+    return c;
+}
+
 QString launcherCaption() {
     //: the game's name, on its taskbar button
     return QCoreApplication::translate("Form2", "Glim");

@@ -38,9 +38,23 @@ struct PanelCaptions {
     QString rankPattern_;
 };
 
+// The help over the playfield: a rule beside each kind of falling picture, then every key and
+// button with what it does.
+struct HelpCaptions {
+    static constexpr int kRules = 6;
+    static constexpr int kKeys = 8;
+    QString title;
+    QString rules[kRules]; // the digits, the 0, the letters, the gift, the Moon and saucer, the balls
+    QString keysTitle;
+    QString keys[kKeys]; // a key or button, as a player names it
+    QString does[kKeys]; // what it does, beside it
+    QString pad;         // the gamepad's buttons, in one short paragraph
+};
+
 // Read when a window makes its controls: the translators installed then decide the language.
 Form1Captions form1Captions();
 PanelCaptions panelCaptions();
+HelpCaptions helpCaptions();
 QString launcherCaption(); // Form2, the caption of the program's one taskbar button
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include "ui/FocusKeeper.h"
 #include "ui/FrameLog.h"
 #include "ui/GameScreen.h"
+#include "ui/HelpPanel.h"
 #include "ui/HighScorePanel.h"
 #include "ui/KeyCodes.h"
 #include "ui/PauseSign.h"
@@ -34,6 +35,9 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
       game_(*this, random ? *random : *ownRandom_) {
     buildControls(player);
     pauseSign_ = new PauseSign(c_.Picture1, captions_.pauseSign);
+    helpPanel_ = new HelpPanel(c_.Picture1, helpCaptions());
+    // A click on the help closes it and reaches nothing below it (Continue, the table).
+    connect(helpPanel_, &HelpPanel::clicked, this, [this] { game_.act(game::PlayerAction::Help); });
     player_ = player;
     soundOffSign_ = makeSoundOffSign(c_.Scene, captions_.soundOffSign);
     soundOffSign_->setVisible(soundPlayer().isSoundOff());
@@ -190,12 +194,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == windowHandle() && loaded_) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
-        const auto action = playerAction(key->key(), typing, game_.Paused);
-        // While paused only the pause keys count, and no key reaches a control: Enter or Space
-        // go on from the pause without pressing the focused button too.
+        const bool held = game_.Paused || game_.HelpShown;
+        const auto action = playerAction(key->key(), typing, held);
+        // While paused or under the help only the pause and help keys count, and no key reaches a
+        // control: Enter or Space go on (or close the help) without pressing the focused button too.
         if (action == game::PlayerAction::SoundOnOff)
             setSoundOff(!soundPlayer().isSoundOff());
-        if (game_.Paused) {
+        if (held) {
             if (action)
                 game_.act(*action);
             return true;
@@ -213,9 +218,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // A running level pauses by itself when the window stops being the active one (another window,
-// Alt+Tab, a locked screen) and stays paused when it comes back, until the player goes on.
+// Alt+Tab, a locked screen) and stays paused when it comes back, until the player goes on. Under
+// the help a level is paused already, and the help stays for the player's return.
 void Form1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && loaded_)
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && loaded_ && !game_.HelpShown)
         game_.act(game::PlayerAction::Pause);
     QWidget::changeEvent(event);
 }
@@ -362,6 +368,8 @@ bool Form1::playSound(int n) {
 void Form1::showHighScores() {
     qCDebug(lcSight, "table shown");
     highscores::ShowHighScores(*c_.Frame1, game_.state.Score, game_.state.FileNo);
+    if (game_.HelpShown)
+        helpPanel_->raise(); // a game lost as F1 came in: the table stands under the help
 }
 
 void Form1::showPauseSign(bool shown) {
@@ -373,6 +381,18 @@ void Form1::showPauseSign(bool shown) {
 
 bool Form1::isPauseSignShown() const {
     return !pauseSign_->isHidden();
+}
+
+void Form1::showHelp(bool shown) {
+    qCDebug(lcSight, shown ? "help shown" : "help hidden");
+    if (shown)
+        helpPanel_->showOver();
+    else
+        helpPanel_->putAway();
+}
+
+bool Form1::isHelpShown() const {
+    return !helpPanel_->isHidden();
 }
 
 sound::SoundPlayer& Form1::soundPlayer() {

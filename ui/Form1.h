@@ -25,6 +25,7 @@ class QPushButton;
 namespace ui {
 
 class FocusKeeper;
+class HelpPanel;
 class HighScorePanel;
 class PauseSign;
 class PictureHolder;
@@ -104,6 +105,8 @@ class Form1 : public QWidget, public game::WindowOps {
     void showHighScores() override;
     void showPauseSign(bool shown) override;
     bool isPauseSignShown() const;
+    void showHelp(bool shown) override;
+    bool isHelpShown() const;
     // M and --mute: both sounds off or on again, with the small sign on the cyan while off.
     void setSoundOff(bool off);
     bool isSoundOffSignShown() const;
@@ -137,6 +140,7 @@ class Form1 : public QWidget, public game::WindowOps {
     game::Game game_;
     Form1Controls c_;
     PauseSign* pauseSign_ = nullptr;       // beside the designed controls, shown only while paused
+    HelpPanel* helpPanel_ = nullptr;       // beside the designed controls, over the playfield on F1
     QLabel* soundOffSign_ = nullptr;       // beside the designed controls, shown while the sound is off
     sound::SoundPlayer* player_ = nullptr; // the sound controls' player; nullptr is the program's own
     sound::SoundPlayer& soundPlayer();

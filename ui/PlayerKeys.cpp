@@ -16,6 +16,8 @@ std::optional<game::PlayerAction> playerAction(int qtKey, bool typing, bool paus
         return game::PlayerAction::SoundOnOff;
     case Qt::Key_Pause:
         return game::PlayerAction::PauseOrGoOn;
+    case Qt::Key_F1:
+        return game::PlayerAction::Help;
     case Qt::Key_Escape:
         return game::PlayerAction::Pause;
     case Qt::Key_Return:

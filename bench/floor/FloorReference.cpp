@@ -187,6 +187,7 @@ class FloorWindow : public game::WindowOps {
     }
     void showHighScores() override { lost_ = true; }
     void showPauseSign(bool) override {}
+    void showHelp(bool) override {}
 
     [[noreturn]] void finish() {
         if (!framesPath_.empty()) {

@@ -23,6 +23,7 @@ class FakeWindow : public WindowOps {
     int eventsDelivered = 0;
     int waits = 0; // calls of waitForEvents
     bool pauseSign = false;
+    bool help = false;
     bool timerEnabled = false;
     std::string label5, cash2;
     // Run inside doEvents() and inside playSound(n), as a real window delivers events there.
@@ -95,6 +96,10 @@ class FakeWindow : public WindowOps {
     void showPauseSign(bool shown) override {
         pauseSign = shown;
         log.push_back(shown ? "show pause" : "hide pause");
+    }
+    void showHelp(bool shown) override {
+        help = shown;
+        log.push_back(shown ? "show help" : "hide help");
     }
 
     // The log lines that start with one of the given prefixes, in order.

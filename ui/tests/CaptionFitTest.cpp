@@ -20,7 +20,8 @@ struct Caption {
     std::string control;
     QString text;
     QFont font;
-    int room; // pixels the text can take
+    int room;       // pixels the text can take
+    int height = 0; // for a text that wraps: the pixels its lines can take, one above the other
 };
 
 // The room inside a button's bevel, inside a list's field beside its arrow, and a frame's title
@@ -36,7 +37,8 @@ std::vector<Caption> captionsOf(QWidget* top) {
                 button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
             captions.push_back({name, button->text(), button->font(), inside.width()});
         } else if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull()) {
-            captions.push_back({name, label->text(), label->font(), label->contentsRect().width()});
+            captions.push_back({name, label->text(), label->font(), label->contentsRect().width(),
+                                label->wordWrap() ? label->contentsRect().height() : 0});
         } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
             QStyleOptionGroupBox option;
             option.initFrom(frame);
@@ -79,6 +81,19 @@ TEST_P(CaptionFit, EveryCaptionFitsItsControl) {
         if (caption.control == "Label5" || caption.control == "Cash2" ||
             caption.control.starts_with("Label3("))
             continue;
+        if (caption.height > 0) {
+            // Wrapped: every line within the width, all of them within the height.
+            const QRect needs =
+                QFontMetrics(caption.font)
+                    .boundingRect(QRect(0, 0, caption.room, 10000), Qt::TextWordWrap, caption.text);
+            EXPECT_LE(needs.width(), caption.room) << caption.control << " \"" << caption.text.toStdString()
+                                                   << "\" has a word wider than its place";
+            EXPECT_LE(needs.height(), caption.height)
+                << caption.control << " \"" << caption.text.toStdString() << "\" in "
+                << caption.font.family().toStdString() << " " << caption.font.pixelSize() << " px needs "
+                << needs.height() << " px of height for " << caption.height;
+            continue;
+        }
         const int advance = QFontMetrics(caption.font).horizontalAdvance(caption.text);
         EXPECT_LE(advance, caption.room) << caption.control << " \"" << caption.text.toStdString() << "\" in "
                                          << caption.font.family().toStdString() << " "

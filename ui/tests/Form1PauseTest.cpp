@@ -41,6 +41,9 @@ const KeyCase kKeyCases[] = {
     {"M", Qt::Key_M, false, false, PlayerAction::SoundOnOff},
     {"MWhilePaused", Qt::Key_M, false, true, PlayerAction::SoundOnOff},
     {"MInANameBoxIsALetter", Qt::Key_M, true, false, std::nullopt},
+    {"F1ShowsHelp", Qt::Key_F1, false, false, PlayerAction::Help},
+    {"F1InANameBoxShowsHelp", Qt::Key_F1, true, false, PlayerAction::Help},
+    {"F1WhilePausedShowsHelp", Qt::Key_F1, false, true, PlayerAction::Help},
 };
 
 class PlayerKeys : public ::testing::TestWithParam<KeyCase> {};
