@@ -103,6 +103,134 @@
     </message>
 </context>
 <context>
+    <name>Help</name>
+    <message>
+        <source>How to play</source>
+        <extracomment>title of the help over the playfield</extracomment>
+        <translation>Jak hrát</translation>
+    </message>
+    <message>
+        <source>Each digit you catch takes its value off the number still to reach. Catch too much and the game is lost.</source>
+        <extracomment>beside the pictures of the digits 1 to 5; at most two lines of 333 pixels</extracomment>
+        <translation>Každá chycená číslice odečte svou hodnotu od čísla, které zbývá. Když chytíš víc, prohraješ.</translation>
+    </message>
+    <message>
+        <source>The 0 puts the whole number back.</source>
+        <extracomment>beside the picture of the digit 0; at most two lines of 333 pixels</extracomment>
+        <translation>Nula vrátí celé číslo zpátky.</translation>
+    </message>
+    <message>
+        <source>Catch the letters of the word in their order. A letter out of order loses the game.</source>
+        <extracomment>beside the letter blocks A to E; at most two lines of 333 pixels</extracomment>
+        <translation>Chytej písmena slova popořadě. Když chytíš písmeno mimo pořadí, prohraješ.</translation>
+    </message>
+    <message>
+        <source>The gift puts the whole word back.</source>
+        <extracomment>beside the picture of the gift box; at most two lines of 333 pixels</extracomment>
+        <translation>Dárek vrátí celé slovo zpátky.</translation>
+    </message>
+    <message>
+        <source>Touch the Moon or the flying saucer and the game is lost.</source>
+        <extracomment>beside the pictures of the Moon and the flying saucer; at most two lines of 333 pixels</extracomment>
+        <translation>Když se dotkneš Měsíce nebo létajícího talíře, prohraješ.</translation>
+    </message>
+    <message>
+        <source>With letters, the balls are just as bad: keep away from them.</source>
+        <extracomment>beside the pictures of the two balls that fall in letter levels; at most two lines of 333 pixels</extracomment>
+        <translation>U písmen dělají totéž míče: vyhýbej se jim.</translation>
+    </message>
+    <message>
+        <source>Keys and buttons</source>
+        <extracomment>heading of the list of keys and buttons</extracomment>
+        <translation>Klávesy a tlačítka</translation>
+    </message>
+    <message>
+        <source>Left and right arrow</source>
+        <extracomment>a key; at most 175 pixels wide</extracomment>
+        <translation>Šipka doleva a doprava</translation>
+    </message>
+    <message>
+        <source>move the ship one column</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>posune loď o jeden sloupec</translation>
+    </message>
+    <message>
+        <source>Left and right mouse button</source>
+        <extracomment>the mouse&apos;s buttons; at most 175 pixels wide</extracomment>
+        <translation>Levé a pravé tlačítko myši</translation>
+    </message>
+    <message>
+        <source>the same, clicked outside the sky</source>
+        <extracomment>the blue-green surface around the sky counts, not the sky itself; at most 283 pixels wide</extracomment>
+        <translation>totéž, kliknutím mimo oblohu</translation>
+    </message>
+    <message>
+        <source>Enter or Space</source>
+        <extracomment>keys; at most 175 pixels wide</extracomment>
+        <translation>Enter nebo mezerník</translation>
+    </message>
+    <message>
+        <source>press the chosen button; go on after a pause</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>stiskne vybrané tlačítko; po pauze hraje dál</translation>
+    </message>
+    <message>
+        <source>P or Pause</source>
+        <extracomment>the letter key P and the key named Pause; at most 175 pixels wide</extracomment>
+        <translation>P nebo Pause</translation>
+    </message>
+    <message>
+        <source>pause the game, and go on</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>pauza, a potom zase dál</translation>
+    </message>
+    <message>
+        <source>Escape</source>
+        <extracomment>the key; at most 175 pixels wide</extracomment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>pause the game</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>pauza</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <extracomment>the letter key M; at most 175 pixels wide</extracomment>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>sound off, and on again</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>vypne zvuk, a zase ho zapne</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <extracomment>the key F1; at most 175 pixels wide</extracomment>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>this help; F1, Escape or Enter close it</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>tahle nápověda; zavře ji F1, Esc nebo Enter</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <extracomment>the key; at most 175 pixels wide</extracomment>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>go to the next button or list</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>přejde na další tlačítko nebo seznam</translation>
+    </message>
+    <message>
+        <source>Gamepad: the D-pad or the left stick moves the ship, A is Enter, B is Escape, Start pauses and goes on, Back or Select shows this help.</source>
+        <extracomment>A, B, Start, Back and Select are the names printed on the pad&apos;s buttons; at most three lines of 463 pixels</extracomment>
+        <translation>Gamepad: směrový kříž nebo levá páčka posouvá loď, A je Enter, B je Esc, Start dá pauzu a hraje dál, Back nebo Select ukáže tuto nápovědu.</translation>
+    </message>
+</context>
+<context>
     <name>HighScorePanel</name>
     <message>
         <source>TOP OF FIVE</source>

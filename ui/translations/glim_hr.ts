@@ -103,6 +103,134 @@
     </message>
 </context>
 <context>
+    <name>Help</name>
+    <message>
+        <source>How to play</source>
+        <extracomment>title of the help over the playfield</extracomment>
+        <translation>Kako se igra</translation>
+    </message>
+    <message>
+        <source>Each digit you catch takes its value off the number still to reach. Catch too much and the game is lost.</source>
+        <extracomment>beside the pictures of the digits 1 to 5; at most two lines of 333 pixels</extracomment>
+        <translation>Svaka uhvaćena brojka oduzima svoju vrijednost od broja koji još nedostaje. Uhvatiš li previše, igra je izgubljena.</translation>
+    </message>
+    <message>
+        <source>The 0 puts the whole number back.</source>
+        <extracomment>beside the picture of the digit 0; at most two lines of 333 pixels</extracomment>
+        <translation>Nula vraća cijeli broj natrag.</translation>
+    </message>
+    <message>
+        <source>Catch the letters of the word in their order. A letter out of order loses the game.</source>
+        <extracomment>beside the letter blocks A to E; at most two lines of 333 pixels</extracomment>
+        <translation>Hvataj slova riječi redom. Uhvatiš li slovo izvan reda, igra je izgubljena.</translation>
+    </message>
+    <message>
+        <source>The gift puts the whole word back.</source>
+        <extracomment>beside the picture of the gift box; at most two lines of 333 pixels</extracomment>
+        <translation>Poklon vraća cijelu riječ natrag.</translation>
+    </message>
+    <message>
+        <source>Touch the Moon or the flying saucer and the game is lost.</source>
+        <extracomment>beside the pictures of the Moon and the flying saucer; at most two lines of 333 pixels</extracomment>
+        <translation>Dotakneš li Mjesec ili leteći tanjur, igra je izgubljena.</translation>
+    </message>
+    <message>
+        <source>With letters, the balls are just as bad: keep away from them.</source>
+        <extracomment>beside the pictures of the two balls that fall in letter levels; at most two lines of 333 pixels</extracomment>
+        <translation>Kod slova su lopte jednako opasne: kloni ih se.</translation>
+    </message>
+    <message>
+        <source>Keys and buttons</source>
+        <extracomment>heading of the list of keys and buttons</extracomment>
+        <translation>Tipke i gumbi</translation>
+    </message>
+    <message>
+        <source>Left and right arrow</source>
+        <extracomment>a key; at most 175 pixels wide</extracomment>
+        <translation>Strelica lijevo i desno</translation>
+    </message>
+    <message>
+        <source>move the ship one column</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>pomiče brod za jedan stupac</translation>
+    </message>
+    <message>
+        <source>Left and right mouse button</source>
+        <extracomment>the mouse&apos;s buttons; at most 175 pixels wide</extracomment>
+        <translation>Lijeva i desna tipka miša</translation>
+    </message>
+    <message>
+        <source>the same, clicked outside the sky</source>
+        <extracomment>the blue-green surface around the sky counts, not the sky itself; at most 283 pixels wide</extracomment>
+        <translation>isto, klikom izvan neba</translation>
+    </message>
+    <message>
+        <source>Enter or Space</source>
+        <extracomment>keys; at most 175 pixels wide</extracomment>
+        <translation>Enter ili razmaknica</translation>
+    </message>
+    <message>
+        <source>press the chosen button; go on after a pause</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>pritišće odabrani gumb; nakon pauze nastavlja</translation>
+    </message>
+    <message>
+        <source>P or Pause</source>
+        <extracomment>the letter key P and the key named Pause; at most 175 pixels wide</extracomment>
+        <translation>P ili Pause</translation>
+    </message>
+    <message>
+        <source>pause the game, and go on</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>pauza, pa opet dalje</translation>
+    </message>
+    <message>
+        <source>Escape</source>
+        <extracomment>the key; at most 175 pixels wide</extracomment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>pause the game</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>pauza</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <extracomment>the letter key M; at most 175 pixels wide</extracomment>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>sound off, and on again</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>isključuje zvuk, i opet ga uključuje</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <extracomment>the key F1; at most 175 pixels wide</extracomment>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>this help; F1, Escape or Enter close it</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>ova pomoć; zatvaraju je F1, Esc ili Enter</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <extracomment>the key; at most 175 pixels wide</extracomment>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>go to the next button or list</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>prelazi na sljedeći gumb ili popis</translation>
+    </message>
+    <message>
+        <source>Gamepad: the D-pad or the left stick moves the ship, A is Enter, B is Escape, Start pauses and goes on, Back or Select shows this help.</source>
+        <extracomment>A, B, Start, Back and Select are the names printed on the pad&apos;s buttons; at most three lines of 463 pixels</extracomment>
+        <translation>Gamepad: križna tipka ili lijeva palica pomiču brod, A je Enter, B je Esc, Start pauzira i nastavlja, Back ili Select pokazuje ovu pomoć.</translation>
+    </message>
+</context>
+<context>
     <name>HighScorePanel</name>
     <message>
         <source>TOP OF FIVE</source>
