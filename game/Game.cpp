@@ -119,6 +119,9 @@ void Game::Command3_Click() {
 
 void Game::command2_Click() {
     GameState& s = state;
+    // Continue pressed some way past the help (a pad's button on the focused control): the level
+    // is the player's choice, and a level under the help would run with nothing caught or steered.
+    setHelpShown(false);
     window_.setEnabled(Control::Menu1, false);
     window_.setEnabled(Control::Menu2, false);
     window_.setVisible(Control::Command2, false);

@@ -134,6 +134,29 @@ TEST(Help, NewGameUnderTheHelpEndsTheLevelAndItsPause) {
     EXPECT_FALSE(g.game.Paused) << "Escape closed the help; there was no level to pause";
 }
 
+// Continue pressed past the help (the pad presses the focused button) closes it: the level runs
+// with its rule passes, the ship drawn and steered.
+TEST(Help, ContinueUnderTheHelpClosesItAndTheLevelPlays) {
+    FakeGame g;
+    g.load();
+    g.game.act(PlayerAction::Help);
+    g.game.command2_Click();
+    EXPECT_FALSE(g.game.HelpShown);
+    EXPECT_FALSE(g.window.help);
+    g.parkAllAway();
+    int call = 0;
+    g.window.onEvents = [&] {
+        if (++call == 1) {
+            g.game.Form_keydown(kKeyLeft, 0);
+        } else {
+            g.s.Running = false;
+        }
+    };
+    g.game.Timer1_Timer();
+    EXPECT_EQ(g.s.ShipX, 224 - kCell);
+    EXPECT_EQ(g.window.count("avion 224,320"), 2) << "Continue's ship and the first frame's";
+}
+
 // A game whose player opened and closed the help plays exactly as one that never did: the same
 // keys, clicks and frames give the same drawing, sounds and state.
 TEST(Help, ClosedChangesNoKeyNorButton) {

@@ -157,10 +157,12 @@ INSTANTIATE_TEST_SUITE_P(CloseKeys, HelpDuringALevel, ::testing::ValuesIn(kClose
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Between levels F1 shows the help with nothing to pause; Enter closes it without pressing the
-// focused Continue, a click on the help closes it without reaching Continue below, and afterwards
+// focused Continue, a click on the help closes it without reaching Continue below, M still switches
+// the sound, and afterwards
 // the arrows, the mouse buttons and Enter do what they always did.
 TEST(HelpBetweenLevels, ShowsAloneClosesWithoutPressingContinueAndLeavesTheKeysAsTheyWere) {
-    ShownForm1 shown;
+    RecordingPlayer player;
+    ShownForm1 shown{7, &player};
     Form1& form = *shown.form;
     const game::GameState& s = form.game().state;
     const Form1Controls& c = form.controls();
@@ -175,6 +177,9 @@ TEST(HelpBetweenLevels, ShowsAloneClosesWithoutPressingContinueAndLeavesTheKeysA
     pressKey(form, Qt::Key_Right);
     clickOn(c.Scene, Qt::LeftButton, {600, 385});
     EXPECT_EQ(s.ShipX, ship) << "nothing steers under the help";
+    pressKey(form, Qt::Key_M); // the sound switches at any time, under the help too
+    EXPECT_TRUE(player.soundOff);
+    EXPECT_TRUE(form.isHelpShown());
     pressKey(form, Qt::Key_Return);
     EXPECT_FALSE(form.isHelpShown());
     EXPECT_FALSE(s.Running) << "Enter closed the help and pressed no Continue";
