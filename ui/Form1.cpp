@@ -35,9 +35,6 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
       game_(*this, random ? *random : *ownRandom_) {
     buildControls(player);
     pauseSign_ = new PauseSign(c_.Picture1, captions_.pauseSign);
-    helpPanel_ = new HelpPanel(c_.Picture1, helpCaptions());
-    // A click on the help closes it and reaches nothing below it (Continue, the table).
-    connect(helpPanel_, &HelpPanel::clicked, this, [this] { game_.act(game::PlayerAction::Help); });
     player_ = player;
     soundOffSign_ = makeSoundOffSign(c_.Scene, captions_.soundOffSign);
     soundOffSign_->setVisible(soundPlayer().isSoundOff());
@@ -368,7 +365,7 @@ bool Form1::playSound(int n) {
 void Form1::showHighScores() {
     qCDebug(lcSight, "table shown");
     highscores::ShowHighScores(*c_.Frame1, game_.state.Score, game_.state.FileNo);
-    if (game_.HelpShown)
+    if (isHelpShown())
         helpPanel_->raise(); // a game lost as F1 came in: the table stands under the help
 }
 
@@ -385,14 +382,21 @@ bool Form1::isPauseSignShown() const {
 
 void Form1::showHelp(bool shown) {
     qCDebug(lcSight, shown ? "help shown" : "help hidden");
-    if (shown)
+    if (shown) {
+        // Made at the first F1, off the way to the first window, which does not need it.
+        if (!helpPanel_) {
+            helpPanel_ = new HelpPanel(c_.Picture1, helpCaptions());
+            // A click on the help closes it and reaches nothing below it (Continue, the table).
+            connect(helpPanel_, &HelpPanel::clicked, this, [this] { game_.act(game::PlayerAction::Help); });
+        }
         helpPanel_->showOver();
-    else
+    } else if (helpPanel_) {
         helpPanel_->putAway();
+    }
 }
 
 bool Form1::isHelpShown() const {
-    return !helpPanel_->isHidden();
+    return helpPanel_ && !helpPanel_->isHidden();
 }
 
 sound::SoundPlayer& Form1::soundPlayer() {

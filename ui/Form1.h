@@ -140,7 +140,7 @@ class Form1 : public QWidget, public game::WindowOps {
     game::Game game_;
     Form1Controls c_;
     PauseSign* pauseSign_ = nullptr;       // beside the designed controls, shown only while paused
-    HelpPanel* helpPanel_ = nullptr;       // beside the designed controls, over the playfield on F1
+    HelpPanel* helpPanel_ = nullptr;       // beside the designed controls, made at the first F1
     QLabel* soundOffSign_ = nullptr;       // beside the designed controls, shown while the sound is off
     sound::SoundPlayer* player_ = nullptr; // the sound controls' player; nullptr is the program's own
     sound::SoundPlayer& soundPlayer();

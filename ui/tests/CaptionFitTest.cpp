@@ -76,6 +76,7 @@ TEST_P(CaptionFit, EveryCaptionFitsItsControl) {
     ShownForm1 shown;
     const Form1Controls& c = shown.form->controls();
     c.Frame1->buildControls();
+    pressKey(*shown.form, Qt::Key_F1); // the help is made when it first shows
     // The goal and the score are the game's numbers and words, not captions.
     for (const Caption& caption : captionsOf(shown.form.get())) {
         if (caption.control == "Label5" || caption.control == "Cash2" ||

@@ -150,6 +150,7 @@ class PseudoLanguage : public ::testing::Test {
 TEST_F(PseudoLanguage, EveryTextOfBothWindowsAndThePanelComesThroughTranslation) {
     ShownForm1 shown;
     shown.form->controls().Frame1->buildControls();
+    pressKey(*shown.form, Qt::Key_F1); // the help is made when it first shows
     Form2 launcher;
     std::vector<std::pair<std::string, QString>> texts;
     collectTexts(shown.form.get(), texts);
