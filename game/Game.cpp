@@ -223,8 +223,8 @@ void Game::setHelpShown(bool shown) {
 }
 
 void Game::act(PlayerAction action) {
-    // While the help shows, F1 and the keys that leave a pause (Escape, Enter) only close it: a
-    // level under it stays paused until the player goes on with the help out of the way.
+    // While the help shows, F1, Escape and Enter (Help, Pause, GoOn) only close it: a level under
+    // it stays paused until the player goes on with the help out of the way.
     if (HelpShown) {
         if (action == PlayerAction::Help || action == PlayerAction::Pause || action == PlayerAction::GoOn) {
             setHelpShown(false);

@@ -20,7 +20,10 @@ const QColor kFace{255, 255, 192}; // the buttons' and the pause sign's yellow
 const QColor kInk{0, 0, 128};
 const QColor kHeading{128, 64, 0};
 
+// Places in the panel, which covers the playfield's 487 x 372.
 constexpr int kMargin = 12;
+constexpr int kRight = 487 - kMargin; // where every text ends
+constexpr int kBottom = 372 - 6;
 constexpr int kPicture = 24; // the falling pictures, drawn a little smaller than in play
 constexpr int kPictureStep = 25;
 constexpr int kRuleX = kMargin + 5 * kPictureStep + 6;
@@ -62,7 +65,8 @@ HelpPanel::HelpPanel(QWidget* playfield, const HelpCaptions& captions) : QFrame(
     // A click on the panel takes the focus itself, so that it does not fall to the playfield below.
     setFocusPolicy(Qt::ClickFocus);
 
-    makeText(this, QStringLiteral("HelpTitle"), captions.title, {kMargin, 4, 463, 20}, 16, true, kHeading);
+    makeText(this, QStringLiteral("HelpTitle"), captions.title, {kMargin, 4, kRight - kMargin, 20}, 16, true,
+             kHeading);
     for (int k = 0; k < HelpCaptions::kRules; ++k) {
         const int top = kRulesTop + k * kRuleHeight;
         const std::vector<int>& pictures = kRulePictures[k];
@@ -76,22 +80,22 @@ HelpPanel::HelpPanel(QWidget* playfield, const HelpCaptions& captions) : QFrame(
                    kPicture});
         }
         QLabel* rule = makeText(this, QStringLiteral("HelpRule(%1)").arg(k), captions.rules[k],
-                                {kRuleX, top, 475 - kRuleX, kRuleHeight}, 11, false, kInk);
+                                {kRuleX, top, kRight - kRuleX, kRuleHeight}, 11, false, kInk);
         rule->setWordWrap(true);
         rule->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    makeText(this, QStringLiteral("HelpKeysTitle"), captions.keysTitle, {kMargin, kKeysTop - 18, 463, 17}, 13,
-             true, kHeading);
+    makeText(this, QStringLiteral("HelpKeysTitle"), captions.keysTitle,
+             {kMargin, kKeysTop - 18, kRight - kMargin, 17}, 13, true, kHeading);
     for (int k = 0; k < HelpCaptions::kKeys; ++k) {
         const int top = kKeysTop + k * kKeyHeight;
         makeText(this, QStringLiteral("HelpKey(%1)").arg(k), captions.keys[k],
                  {kMargin, top, kKeyWidth, kKeyHeight}, 11, true, kInk);
         makeText(this, QStringLiteral("HelpDoes(%1)").arg(k), captions.does[k],
-                 {kDoesX, top, 475 - kDoesX, kKeyHeight}, 11, false, kInk);
+                 {kDoesX, top, kRight - kDoesX, kKeyHeight}, 11, false, kInk);
     }
     const int padTop = kKeysTop + HelpCaptions::kKeys * kKeyHeight + 3;
     QLabel* pad = makeText(this, QStringLiteral("HelpPad"), captions.pad,
-                           {kMargin, padTop, 463, 366 - padTop}, 11, false, kInk);
+                           {kMargin, padTop, kRight - kMargin, kBottom - padTop}, 11, false, kInk);
     pad->setWordWrap(true);
     pad->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     hide();
