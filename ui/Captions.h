@@ -35,12 +35,14 @@ struct PanelCaptions {
 
   private:
     friend PanelCaptions panelCaptions();
+    QString unreadableCaption(); // PanelCaptions::unreadable alone
     QString rankPattern_;
 };
 
 // Read when a window makes its controls: the translators installed then decide the language.
 Form1Captions form1Captions();
 PanelCaptions panelCaptions();
-QString launcherCaption(); // Form2, the caption of the program's one taskbar button
+QString unreadableCaption(); // PanelCaptions::unreadable alone
+QString launcherCaption();   // Form2, the caption of the program's one taskbar button
 
 } // namespace ui
