@@ -103,6 +103,9 @@ TEST_P(RealPause, TheSignShowsThePlayfieldStandsStillAndThePlayGoesOn) {
     // off the playfield.
     xdotool({"key", "Return"});
     ASSERT_TRUE(framesGoOn()) << "no level on Enter";
+    // Tab walks the focus from the playfield to a button, where Enter or Space would press it:
+    // going on from the pause must not.
+    xdotool({"key", "Tab"});
     const QImage playing = screen();
     EXPECT_FALSE(signShown(playing)) << "the pause sign shows during play";
 
