@@ -86,8 +86,9 @@ class RealPause : public RealGame, public ::testing::WithParamInterface<PauseCas
                           .filePath(QStringLiteral("pause-%1-%2.png")
                                         .arg(QString::fromStdString(caseName({GetParam(), 0})), what)));
     }
-    // Waits until the game has drawn frames beyond the ones logged so far.
-    bool framesGoOn(qsizetype frames = 10) {
+    // Waits until the game has drawn frames beyond the ones logged so far. Few: a level left to
+    // itself can be lost from its 72nd frame on.
+    bool framesGoOn(qsizetype frames = 5) {
         const qsizetype from = framesLogged();
         return waitUntil([&] { return framesLogged() >= from + frames; }, kAnswer);
     }

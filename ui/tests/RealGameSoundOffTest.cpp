@@ -181,7 +181,7 @@ TEST_P(RealSoundOff, AWonLevelIsSilentAndUnheldWhileOffAndMBringsTheSoundBack) {
         EXPECT_GT(sound, 0u) << "nothing heard in the first " << onAt << " s, with the sound on";
         EXPECT_GE(levelCompleteHeard, 1) << "no level-complete sound before " << onAt << " s";
     }
-    // The level-complete sound plays beside the game, on or off: Continue comes back at once.
+    // On or off, the game does not wait for the level-complete sound: Continue comes back at once.
     EXPECT_LT(held, levelComplete->seconds / 2) << "the level-complete sound held the game";
     // On again: the lost game's crash sound is in the file after M (or the win).
     const bool crashAfter = std::any_of(found.begin(), found.end(), [&](const Burst& b) {
