@@ -1,11 +1,11 @@
 // The pictures as the game draws them, decoded when the game is built.
 //
-// Reading the ICO, JPEG and GIF files at the start delays the first window (docs/performance.md):
-// Qt looks through its image plugins, loads three of them with their libraries, and decodes. The
-// build therefore decodes each picture once (glim_decode_pictures) and the program carries its
-// pixels, uncompressed, beside the original file: a 24-byte header and the rows as QImage holds
-// them. The original files stay the pictures' source; the program falls back to them if the
-// decoded copy is missing or does not read.
+// Reading the ICO, JPEG and GIF files at the start delays the first window (docs/performance.md,
+// "What the start's choices saved"): Qt looks through its image plugins, loads three of them with
+// their libraries, and decodes. The build therefore decodes each picture once
+// (glim_decode_pictures) and the program carries its pixels, uncompressed, beside the original
+// file: a 24-byte header and the rows as QImage holds them. The original files stay the pictures'
+// source; the program falls back to them if the decoded copy is missing or does not read.
 #pragma once
 
 #include <QString>

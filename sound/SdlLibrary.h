@@ -1,7 +1,8 @@
 // SDL2 and SDL2_mixer, loaded by the sound thread when the device is first asked for rather than
 // with the program: linked in, they and the sixty-odd libraries they pull in (decoders, sound
 // servers) would be loaded by every start of the game before its window could show, for sounds
-// that play at the end of a level at the earliest (the cost is in docs/performance.md).
+// that play at the end of a level at the earliest (the cost is in docs/performance.md,
+// "What the start's choices saved").
 #pragma once
 
 #include <SDL.h>

@@ -64,10 +64,14 @@ PanelCaptions panelCaptions() {
     c.saveFailedTitle = QCoreApplication::translate("HighScorePanel", "Glim");
     //: the reason, from the system, follows below this line
     c.saveFailed = QCoreApplication::translate("HighScorePanel", "The high scores could not be saved.");
+    c.unreadable = unreadableCaption();
+    return c;
+}
+
+QString unreadableCaption() {
     //: stands in the table when the file of the high scores is there but cannot be read; at most
     //: 385 pixels wide
-    c.unreadable = QCoreApplication::translate("HighScorePanel", "The saved table cannot be read.");
-    return c;
+    return QCoreApplication::translate("HighScorePanel", "The saved table cannot be read.");
 }
 
 // The help's texts: short words a child reads, each line in its own place of the panel.

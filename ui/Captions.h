@@ -35,6 +35,7 @@ struct PanelCaptions {
 
   private:
     friend PanelCaptions panelCaptions();
+    QString unreadableCaption(); // PanelCaptions::unreadable alone
     QString rankPattern_;
 };
 
@@ -55,6 +56,7 @@ struct HelpCaptions {
 Form1Captions form1Captions();
 PanelCaptions panelCaptions();
 HelpCaptions helpCaptions();
-QString launcherCaption(); // Form2, the caption of the program's one taskbar button
+QString unreadableCaption(); // PanelCaptions::unreadable alone
+QString launcherCaption();   // Form2, the caption of the program's one taskbar button
 
 } // namespace ui

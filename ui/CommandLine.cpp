@@ -9,12 +9,6 @@
 namespace ui {
 namespace {
 
-// The command line is read before any catalogue is loaded (--lang is among its options), so it
-// speaks English, as the terminal's other programs mostly do.
-QString english(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 // The options QGuiApplication, QApplication and the X platform take from argv, each with whether
 // a value follows it. They are accepted here and not shown in the help.
 struct QtOption {
@@ -58,32 +52,35 @@ QString programName(const QStringList& arguments) {
 QString helpOf(const QCommandLineParser& parser, const QStringList& arguments) {
     QString text = parser.helpText();
     text.replace(0, text.indexOf(QLatin1Char('\n')),
-                 english("Usage: %1 [options]").arg(programName(arguments)));
+                 QStringLiteral("Usage: %1 [options]").arg(programName(arguments)));
     return text;
 }
 
 } // namespace
 
 CommandLine readCommandLine(const QStringList& arguments) {
+    // The command line is read before any catalogue is loaded (--lang is among its options), so its
+    // texts are English, as the terminal's other programs mostly are.
     QCommandLineParser parser;
     // Qt's options are single-dash words (-platform, -display), not bundles of letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(english(
+    parser.setApplicationDescription(QStringLiteral(
         "Glim " GLIM_VERSION ", a game for young learners: steer the ship with the arrow keys and catch "
         "what the level asks for.\nQt's own options (-platform, -display, -style and the others) are "
         "taken as well."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  english("Shows this help and ends."));
-    const QCommandLineOption version(QStringLiteral("version"), english("Shows Glim's version and ends."));
+                                  QStringLiteral("Shows this help and ends."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Shows Glim's version and ends."));
     const QCommandLineOption noModeSwitch(
         QStringLiteral("no-mode-switch"),
-        english("Leaves the screen's mode alone; the game is drawn larger instead."));
+        QStringLiteral("Leaves the screen's mode alone; the game is drawn larger instead."));
     const QCommandLineOption mute(QStringLiteral("mute"),
-                                  english("Starts with the sound off; M turns it on again."));
+                                  QStringLiteral("Starts with the sound off; M turns it on again."));
     const QCommandLineOption language(
         QStringLiteral("lang"),
-        english("Speaks this language instead of the system's (cs, de, hr, hu, pl, "
-                "sk, sl; en for English)."),
+        QStringLiteral("Speaks this language instead of the system's (cs, de, hr, hu, pl, "
+                       "sk, sl; en for English)."),
         QStringLiteral("code"));
     for (const QCommandLineOption& option : {help, version, noModeSwitch, mute, language})
         parser.addOption(option);
@@ -105,7 +102,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
     if (!parser.positionalArguments().isEmpty()) {
         result.answer = CommandLineAnswer{
             programName(arguments) + QStringLiteral(": ") +
-                english("Unexpected argument '%1'.").arg(parser.positionalArguments().first()) +
+                QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()) +
                 QLatin1Char('\n') + helpOf(parser, arguments),
             true, 2};
         return result;

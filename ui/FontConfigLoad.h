@@ -6,9 +6,10 @@
 namespace ui {
 
 // The first control that measures text makes Qt read the font configuration (some sixty files
-// and the font caches), a large part of the start to the first window (docs/performance.md).
-// Read on a thread of its own from before the application connects to the display, it is ready
-// by the time the windows are built; Qt then finds it loaded. Without fontconfig this does nothing.
+// and the font caches), a large part of the start to the first window (docs/performance.md,
+// "What the start's choices saved"). Read on a thread of its own from before the application
+// connects to the display, it is ready by the time the windows are built; Qt then finds it loaded.
+// Without fontconfig this does nothing.
 class FontConfigLoad {
   public:
     FontConfigLoad();

@@ -155,7 +155,7 @@ void HighScorePanel::setPanelVisible(bool visible) {
 }
 
 QString HighScorePanel::unreadableText() {
-    return panelCaptions().unreadable;
+    return unreadableCaption();
 }
 
 void HighScorePanel::setUnreadableShown(bool shown) {
