@@ -1,6 +1,6 @@
 // Picture1's persistent image: clearing, masked drawing, refresh and repaint.
 #include "ui/Playfield.h"
-#include "ui/X11Surface.h"
+#include "desktop/X11Surface.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -74,7 +74,7 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent) {
     // Its siblings need none: Qt would otherwise make every control of the scene an X window of
     // its own, some thirty windows and as many round trips to the server on the way to the first
     // display. None of them overlaps the playfield from above, so alien ones show the same.
-    surface_ = X11Surface::open();
+    surface_ = desktop::X11Surface::open();
     if (surface_) {
         QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
         setAttribute(Qt::WA_NativeWindow);

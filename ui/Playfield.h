@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
-namespace ui {
-
+namespace desktop {
 class X11Surface;
+}
+
+namespace ui {
 
 class Playfield : public QWidget {
     Q_OBJECT
@@ -73,8 +75,8 @@ class Playfield : public QWidget {
     bool wholeDirty_ = true;   // the next clear puts back the whole background
     // What differs from the screen since the last refresh; united into one region only then.
     std::vector<QRect> changed_;
-    QTimer refreshTimer_;                 // the refresh at the next turn of the event loop
-    std::unique_ptr<X11Surface> surface_; // the native way to the screen, where there is one
+    QTimer refreshTimer_;                          // the refresh at the next turn of the event loop
+    std::unique_ptr<desktop::X11Surface> surface_; // the native way to the screen, where there is one
 };
 
 } // namespace ui

@@ -10,16 +10,25 @@
 
 #include <QRect>
 #include <QSize>
+#include <optional>
+#include <string>
 
 class QScreen;
 
-namespace ui {
+namespace desktop {
 
 inline constexpr QSize kSceneSize{640, 480};
 
 // The largest whole factor by which the scene fits inside an output of this many pixels; 1 when
 // not even that fits.
 int sceneFactor(QSize outputPixels);
+
+// The output the display module shows the game on, as it lies now: its name (as Qt names the
+// screen) and its place in the window system's own pixels.
+struct GameOutput {
+    std::string name;
+    QRect pixels;
+};
 
 struct GameScreen {
     QScreen* screen = nullptr; // nullptr only when Qt has no screen at all
@@ -30,10 +39,10 @@ struct GameScreen {
 // The screen of the display module's game output (the primary output, else the one at (0, 0))
 // where the platform can tell, else Qt's primary screen, read as it is now. switched: whether the
 // display was set to 640 x 480; then the factor is 1.
-GameScreen findGameScreen(bool switched);
+GameScreen findGameScreen(const std::optional<GameOutput>& output, bool switched);
 
 // Gives the screen its scale factor and answers the place that fills the output, in Qt's
 // coordinates for windows (which the factor divides on that screen).
 QRect applyScale(const GameScreen& target);
 
-} // namespace ui
+} // namespace desktop

@@ -1,5 +1,5 @@
 // The playfield's own X window with its picture in shared memory.
-#include "ui/X11Surface.h"
+#include "desktop/X11Surface.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -16,7 +16,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
-namespace ui {
+namespace desktop {
 
 struct X11Surface::Segment {
     XShmSegmentInfo info{};
@@ -302,4 +302,4 @@ void X11Surface::putExposed() {
     XFlush(display_);
 }
 
-} // namespace ui
+} // namespace desktop

@@ -17,7 +17,7 @@ struct _XDisplay;
 struct _XGC;
 struct _XImage;
 
-namespace ui {
+namespace desktop {
 
 class X11Surface : public QObject {
     Q_OBJECT
@@ -81,4 +81,4 @@ class X11Surface : public QObject {
     QRegion exposed_;         // window pixels to put again once the pending put is done
 };
 
-} // namespace ui
+} // namespace desktop

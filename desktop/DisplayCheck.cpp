@@ -1,5 +1,7 @@
 // Checks the display Qt is about to open before the application object is made.
-#include "ui/DisplayCheck.h"
+#include "desktop/DisplayCheck.h"
+
+#include "desktop/Platform.h"
 
 #include <condition_variable>
 #include <cstdlib>
@@ -12,7 +14,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-namespace ui {
+namespace desktop {
 namespace {
 
 std::string envOrEmpty(const char* name) {
@@ -98,12 +100,18 @@ DisplayCheck::DisplayCheck(const DisplayEnvironment& env, std::chrono::milliseco
         if (!env.waylandDisplay.empty() && !waylandProblem(env))
             return;
         problem_ = x11Problem(env.display, answerTimeout);
-    } else if (platform.starts_with("xcb")) {
+        return;
+    }
+    switch (Platform::named(platform).kind()) {
+    case Platform::Kind::X11:
         problem_ = x11Problem(env.display, answerTimeout);
-    } else if (platform.starts_with("wayland")) {
+        break;
+    case Platform::Kind::Wayland:
         problem_ = waylandProblem(env);
-    } else {
+        break;
+    case Platform::Kind::Other:
         target_ = "the \"" + platform + "\" platform";
+        break;
     }
 }
 
@@ -159,4 +167,4 @@ void DisplayCheck::release() {
     waylandProbe_ = -1;
 }
 
-} // namespace ui
+} // namespace desktop
