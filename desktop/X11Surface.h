@@ -22,10 +22,18 @@ namespace desktop {
 class X11Surface : public QObject {
     Q_OBJECT
   public:
+    // Installs the process-wide Xlib error handler that keeps an error on a surface's own
+    // connection (a parent window Qt has just destroyed, say) from ending the program, as Xlib's
+    // default handler would; errors on any other connection go where they went before. Call it
+    // once the application has connected (Qt installs a handler of its own as it connects), at
+    // start: an application-wide setting.
+    static void catchErrors();
+
     // A surface on the X server the application shows its windows on, or nullptr where there is
     // none to be had: another platform than X11, no MIT-SHM (a remote display), a screen whose
-    // pixels are not 32-bit RGB, GLIM_PLAYFIELD=qt in the environment, or another surface still
-    // open (the game has one playfield; a second one is painted by Qt).
+    // pixels are not 32-bit RGB, GLIM_PLAYFIELD=qt in the environment, another surface still open
+    // (the game has one playfield; a second one is painted by Qt), or catchErrors() not called
+    // (an error on the surface's connection could then end the program).
     static std::unique_ptr<X11Surface> open();
     ~X11Surface() override;
 

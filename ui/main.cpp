@@ -1,5 +1,6 @@
 // Glim's entry point: the application object, the fonts, and the launcher window, which does the
 // rest in its handlers.
+#include "desktop/ApplicationSettings.h"
 #include "desktop/DisplayCheck.h"
 #include "desktop/FontConfigLoad.h"
 #include "desktop/OneGame.h"
@@ -59,11 +60,14 @@ int main(int argc, char* argv[]) {
     desktop::watchPlatformStart(displayCheck.target());
     QApplication app(argc, argv);
     desktop::platformStarted();
+    // The platform is told once, here, and handed on; its application-wide settings come before
+    // any window.
+    const desktop::Platform platform = desktop::Platform::ofApplication();
+    desktop::settleApplication(platform);
     displayCheck.release(); // the application's own connection now keeps the server up
     ui::startStage("application");
     // One game per desktop, settled before the main window records and switches the screen's
     // mode: a second start brings the first game to the front and ends.
-    const desktop::Platform platform = desktop::Platform::ofApplication();
     desktop::OneGame oneGame = claimDesktop(platform);
     if (oneGame.role() == desktop::OneGame::Role::SecondAnswered)
         return 0;
