@@ -4,6 +4,8 @@
 // until the X server has reported the last put done.
 #pragma once
 
+#include "desktop/PlayfieldSurface.h"
+
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -19,7 +21,7 @@ struct _XImage;
 
 namespace desktop {
 
-class X11Surface : public QObject {
+class X11Surface final : public QObject, public PlayfieldSurface {
     Q_OBJECT
   public:
     // Installs the process-wide Xlib error handler that keeps an error on a surface's own
@@ -37,35 +39,21 @@ class X11Surface : public QObject {
     static std::unique_ptr<X11Surface> open();
     ~X11Surface() override;
 
-    // Makes the child window inside the X window `parent`, covering it from the top-left corner
-    // with size x scale pixels, below every other child of the parent (Continue and the
-    // high-score panel are windows of their own on top). An earlier window is dropped first.
-    // False when the window or its shared image cannot be made.
-    bool attach(unsigned long parent, QSize size, int scale);
-    // Drops the window and its shared image (sharedImage() is no longer valid); the surface stays
-    // open for the next attach.
-    void detach();
-    bool isAttached() const { return window_ != 0; }
-    QSize size() const { return size_; } // in playfield pixels
-    int scale() const { return scale_; }
-
-    // At scale 1, the shared image itself as a QImage of Format_RGB32 (valid until the next
-    // attach or the end of the surface): drawing straight into it saves a copy per frame, provided
-    // nothing is written into it before waitForPut() has returned. A null image at other scales.
-    QImage sharedImage();
-
-    // Puts these rectangles of the image (playfield pixels) on the window, each with one put,
-    // copying them into the shared image first (scaled up by nearest neighbour) unless the image
-    // is the shared one. Waits first for the last put to be done.
-    void present(const QImage& image, const std::vector<QRect>& rects);
-    // Returns once the X server is no longer reading the shared image; at once when no put is
-    // pending.
-    void waitForPut() {
+    // The child window is an X window inside the playfield's own, on a connection of the
+    // surface's own; its image lives in shared memory, so sharedImage() is a QImage of
+    // Format_RGB32 at scale 1.
+    bool attach(unsigned long parent, QSize size, int scale) override;
+    void detach() override;
+    bool isAttached() const override { return window_ != 0; }
+    QSize size() const override { return size_; }
+    int scale() const override { return scale_; }
+    QImage sharedImage() override;
+    void present(const QImage& image, const std::vector<QRect>& rects) override;
+    void waitForPut() override {
         if (putPending_)
             waitForCompletion();
     }
-    // Returns once the X server has done every put so far.
-    void waitUntilShown();
+    void waitUntilShown() override;
 
   private:
     X11Surface(_XDisplay* display, int completionEvent);
