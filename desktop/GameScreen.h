@@ -36,9 +36,9 @@ struct GameScreen {
     int factor = 1;
 };
 
-// The screen of the display module's game output (the primary output, else the one at (0, 0))
-// where the platform can tell, else Qt's primary screen, read as it is now. switched: whether the
-// display was set to 640 x 480; then the factor is 1.
+// The screen of the game's output (the display module's answer: the primary output, else the one
+// at (0, 0); nothing where the platform cannot tell), else Qt's primary screen, read as it is
+// now. switched: whether the display was set to 640 x 480; then the factor is 1.
 GameScreen findGameScreen(const std::optional<GameOutput>& output, bool switched);
 
 // Gives the screen its scale factor and answers the place that fills the output, in Qt's
