@@ -1,13 +1,12 @@
 // The playfield's own way to the screen past Qt's widget repaint, where the platform offers one: a
 // window inside the playfield's native window that shows a copy of the playfield's image. X11 has
 // one (X11Surface); elsewhere there is none and Qt paints the playfield. A port adds its own kind
-// of surface beside X11Surface and opens it in open().
+// of surface beside X11Surface and opens it in openPlayfieldSurface().
 #pragma once
 
 #include <QImage>
 #include <QRect>
 #include <QSize>
-#include <memory>
 #include <vector>
 
 namespace desktop {
@@ -15,10 +14,6 @@ namespace desktop {
 class PlayfieldSurface {
   public:
     virtual ~PlayfieldSurface() = default;
-
-    // A surface on the display the application shows its windows on, or nullptr where there is
-    // none to be had (each kind says when).
-    static std::unique_ptr<PlayfieldSurface> open();
 
     // Makes the surface's window inside the native window `parent`, covering it from the top-left
     // corner with size x scale pixels, below every other child of the parent (Continue and the

@@ -1,6 +1,6 @@
 // Picture1's persistent image: clearing, masked drawing, refresh and repaint.
 #include "ui/Playfield.h"
-#include "desktop/PlayfieldSurface.h"
+#include "desktop/OpenPlayfieldSurface.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -71,7 +71,7 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent) {
     connect(&refreshTimer_, &QTimer::timeout, this, &Playfield::refresh);
     // The surface's window is a child of the playfield's own X window, so the playfield needs one
     // (its siblings stay alien: desktop::settleApplication).
-    surface_ = desktop::PlayfieldSurface::open();
+    surface_ = desktop::openPlayfieldSurface();
     if (surface_)
         setAttribute(Qt::WA_NativeWindow);
 }
