@@ -1,6 +1,6 @@
 // The seam under ScreenModule: what the display-mode procedures ask of the system (the four
-// screen queries and the mode switch), so that the record handling runs unchanged on X11, on
-// Windows, on a platform that refuses, and against a recording fake in the tests.
+// screen queries and the mode switch), so that the record handling runs unchanged on X11, on a
+// platform that refuses, against a recording fake in the tests, and on any platform a port adds.
 #pragma once
 
 #include "display/DevMode.h"

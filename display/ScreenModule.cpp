@@ -9,11 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-#if defined(_WIN32)
-#include "display/WindowsPlatform.h"
-#else
 #include "display/X11Platform.h"
-#endif
 
 namespace display {
 
@@ -68,18 +64,11 @@ void resetModes() {
 }
 
 void usePlatform(std::string_view qtPlatformName, bool modeSwitchAllowed) {
-#if defined(_WIN32)
-    (void)qtPlatformName;
-    if (modeSwitchAllowed)
-        setPlatform(std::make_unique<WindowsPlatform>());
-    else
-        setPlatform(std::make_unique<RefusingPlatform>());
-#else
+    // Another platform is a class of its own beside these two, chosen here.
     if (qtPlatformName == "xcb")
         setPlatform(std::make_unique<X11Platform>(std::string{}, modeSwitchAllowed));
     else
         setPlatform(std::make_unique<RefusingPlatform>());
-#endif
     platform()->prepareSwitch(kGameWidth, kGameHeight);
 }
 

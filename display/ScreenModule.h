@@ -12,7 +12,7 @@
 // the game is gone without having restored it (a crash, SIGKILL, SIGTERM, Ctrl+C or a hang-up of
 // the terminal, an exit that skipped the close); a successful ApplyMode(1) releases it. The
 // guardian is the small program glim-display-guardian in the game's own folder (see Guardian.h).
-// Windows needs no guardian and has none.
+// A platform that puts the mode back by itself when the game ends needs no guardian.
 #pragma once
 
 #include "display/DevMode.h"
@@ -26,8 +26,8 @@
 namespace display {
 
 // Picks the platform under the switch; call it before the other procedures. "xcb" -> X11 (XRandR
-// on the display named by $DISPLAY); anything else -> a platform that refuses every switch. On
-// Windows the platform is always ChangeDisplaySettingsA. A later call replaces the platform.
+// on the display named by $DISPLAY); anything else -> a platform that refuses every switch. A
+// later call replaces the platform.
 // Until the first call every switch is refused. With modeSwitchAllowed false (the player's
 // --no-mode-switch) every switch is refused too, but X11 still tells which output shows the game.
 // On X11 the screen is read here already, and where it can show 640 x 480 the guardian starts

@@ -1,37 +1,14 @@
 // Font substitution for the designed Windows faces.
 #include "ui/Fonts.h"
 
-#include <QFontDatabase>
+#include "desktop/InstalledFonts.h"
+
 #include <array>
 #include <cstring>
-
-#ifdef GLIM_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
 
 namespace ui {
 
 namespace {
-
-// Asked of fontconfig itself: Qt's own hasFamily() reads its whole font database and resolves
-// aliases on the way, which cost more than it saves.
-bool installed(const QString& family) {
-#ifdef GLIM_HAVE_FONTCONFIG
-    const QByteArray name = family.toUtf8();
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-    const bool found = fonts && fonts->nfont > 0;
-    if (fonts)
-        FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    return found;
-#else
-    return QFontDatabase::hasFamily(family);
-#endif
-}
 
 struct DesignedFace {
     const char* name;
@@ -70,7 +47,7 @@ QFont designedFont(const char* family, int pixelSize, bool bold) {
         if (std::strcmp(face.name, family) != 0)
             continue;
         if (face.askedFor.isEmpty())
-            face.askedFor = faceToAskFor(asked, face.standIns, installed);
+            face.askedFor = faceToAskFor(asked, face.standIns, desktop::isFontInstalled);
         asked = face.askedFor;
     }
     QFont font{asked};

@@ -1,12 +1,12 @@
 // Form1's load and close handling, its input and the window operations the rules use.
 #include "ui/Form1.h"
 
+#include "desktop/GameScreen.h"
 #include "display/ScreenModule.h"
 #include "game/TickCount.h"
 #include "sound/SoundLayer.h"
 #include "ui/FocusKeeper.h"
 #include "ui/FrameLog.h"
-#include "ui/GameScreen.h"
 #include "ui/HelpPanel.h"
 #include "ui/HighScorePanel.h"
 #include "ui/KeyCodes.h"
@@ -114,10 +114,13 @@ void Form1::Form_Load() {
 // The window goes to the top-left corner of the output that was switched (or would have been) and
 // fills it; where the switch failed, the scene is drawn larger there.
 void Form1::placeOnGameOutput(bool switched) {
-    const GameScreen target = findGameScreen(switched);
+    std::optional<desktop::GameOutput> output;
+    if (const auto place = display::gameOutput())
+        output = desktop::GameOutput{place->name, QRect(place->x, place->y, place->width, place->height)};
+    const desktop::GameScreen target = desktop::findGameScreen(output, switched);
     sceneFactor_ = target.factor;
     fullScreen_ = !switched;
-    const QRect place = applyScale(target);
+    const QRect place = desktop::applyScale(target);
     if (target.screen)
         setScreen(target.screen);
     if (place.isEmpty())

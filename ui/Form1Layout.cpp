@@ -1,9 +1,9 @@
 // The controls of Form1 with their designed places, sizes, captions, colours and fonts.
 #include "ui/Form1.h"
 
+#include "desktop/GameScreen.h"
 #include "sound/StoredSounds.h"
 #include "ui/Fonts.h"
-#include "ui/GameScreen.h"
 #include "ui/HighScorePanel.h"
 #include "ui/Look.h"
 #include "ui/PictureHolder.h"
@@ -100,7 +100,7 @@ void Form1::buildControls(sound::SoundPlayer* player) {
     // cyan where the output is larger than the scene (see GameScreen.h).
     c_.Scene = new QWidget(this);
     c_.Scene->setObjectName(QStringLiteral("Scene"));
-    c_.Scene->resize(kSceneSize);
+    c_.Scene->resize(desktop::kSceneSize);
     QWidget* const scene = c_.Scene;
 
     // The picture holders come first so that the playfield, made after them, lies on top.

@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -32,7 +33,8 @@ bool showsBeside(const QRect& frame, const QRect& cover) {
 }
 } // namespace
 
-Form2::Form2(game::RandomSource* random) : random_(random) {
+Form2::Form2(game::RandomSource* random, desktop::Platform platform)
+    : random_(random), platform_(std::move(platform)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(launcherCaption());
     setWindowIcon(programIcon());
@@ -90,8 +92,7 @@ void Form2::showForm1() {
 // above it and covers it. Only X11 places windows this way (Wayland ignores a window's place);
 // with no window manager the launcher stays where it was put.
 void Form2::hideUnderMainWindow() {
-    if (!form1_ || !form1_->isLoaded() || !isVisible() || isMinimized() ||
-        QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!form1_ || !form1_->isLoaded() || !isVisible() || isMinimized() || !platform_.placesWindows())
         return;
     const QRect cover = form1_->geometry();
     const QRect frame = frameGeometry();

@@ -4,6 +4,8 @@
 // resized or activated, and ends the program when it is unloaded.
 #pragma once
 
+#include "desktop/Platform.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -19,7 +21,9 @@ class Form2 : public QWidget {
     Q_OBJECT
   public:
     // random is handed to the main window (nullptr: the main window seeds its own from the clock).
-    explicit Form2(game::RandomSource* random = nullptr);
+    // platform: the one main() told at start; the tests take the application's.
+    explicit Form2(game::RandomSource* random = nullptr,
+                   desktop::Platform platform = desktop::Platform::ofApplication());
     ~Form2() override;
 
     void Form_Load();   // loads the main window without showing it
@@ -47,6 +51,7 @@ class Form2 : public QWidget {
     bool waitingForRestore() const;
 
     game::RandomSource* random_;
+    desktop::Platform platform_;
     std::unique_ptr<Form1> form1_;
     bool unloading_ = false;
     // Whether the launcher was sent out of sight after its first display, and whether the window

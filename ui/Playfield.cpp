@@ -1,8 +1,7 @@
 // Picture1's persistent image: clearing, masked drawing, refresh and repaint.
 #include "ui/Playfield.h"
-#include "ui/X11Surface.h"
+#include "desktop/OpenPlayfieldSurface.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -70,15 +69,11 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent) {
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(0);
     connect(&refreshTimer_, &QTimer::timeout, this, &Playfield::refresh);
-    // The surface's window is a child of the playfield's own X window, so the playfield needs one.
-    // Its siblings need none: Qt would otherwise make every control of the scene an X window of
-    // its own, some thirty windows and as many round trips to the server on the way to the first
-    // display. None of them overlaps the playfield from above, so alien ones show the same.
-    surface_ = X11Surface::open();
-    if (surface_) {
-        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    // The surface's window is a child of the playfield's own X window, so the playfield needs one
+    // (its siblings stay alien: desktop::settleApplication).
+    surface_ = desktop::openPlayfieldSurface();
+    if (surface_)
         setAttribute(Qt::WA_NativeWindow);
-    }
 }
 
 Playfield::~Playfield() = default;

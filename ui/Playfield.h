@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
-namespace ui {
+namespace desktop {
+class PlayfieldSurface;
+}
 
-class X11Surface;
+namespace ui {
 
 class Playfield : public QWidget {
     Q_OBJECT
@@ -39,7 +41,7 @@ class Playfield : public QWidget {
     QImage image() const;
 
     // On X11 the playfield shows its image in a window of its own that Qt does not paint (see
-    // X11Surface), once it has been shown; elsewhere, and where that window cannot be had, Qt
+    // desktop::PlayfieldSurface), once it has been shown; elsewhere, and where that window cannot be had, Qt
     // repaints it. The player sees the same either way.
     bool presentsNatively() const;
     // Returns once the screen shows every refresh so far: the native window's pictures travel on
@@ -73,8 +75,8 @@ class Playfield : public QWidget {
     bool wholeDirty_ = true;   // the next clear puts back the whole background
     // What differs from the screen since the last refresh; united into one region only then.
     std::vector<QRect> changed_;
-    QTimer refreshTimer_;                 // the refresh at the next turn of the event loop
-    std::unique_ptr<X11Surface> surface_; // the native way to the screen, where there is one
+    QTimer refreshTimer_;                                // the refresh at the next turn of the event loop
+    std::unique_ptr<desktop::PlayfieldSurface> surface_; // the native way to the screen, where there is one
 };
 
 } // namespace ui

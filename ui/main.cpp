@@ -1,19 +1,21 @@
 // Glim's entry point: the application object, the fonts, and the launcher window, which does the
 // rest in its handlers.
+#include "desktop/ApplicationSettings.h"
+#include "desktop/DisplayCheck.h"
+#include "desktop/FontConfigLoad.h"
+#include "desktop/OneGame.h"
+#include "desktop/Platform.h"
+#include "desktop/PlatformStart.h"
+#include "desktop/qtprivate/X11Time.h"
 #include "display/ScreenModule.h"
 #include "sound/SoundLayer.h"
 #include "ui/CommandLine.h"
-#include "ui/DisplayCheck.h"
-#include "ui/FontConfigLoad.h"
 #include "ui/Fonts.h"
 #include "ui/Form2.h"
 #include "ui/LanguageChoice.h"
 #include "ui/Look.h"
-#include "ui/OneGame.h"
-#include "ui/PlatformStart.h"
 #include "ui/StartLog.h"
 #include "ui/Translations.h"
-#include "ui/X11Time.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -24,11 +26,11 @@
 
 namespace {
 
-ui::OneGame claimDesktop(const std::string& platform) {
-    const auto desktop = ui::desktopName(platform, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
-    if (!desktop)
-        return ui::OneGame::alone();
-    return ui::OneGame::claim(ui::guardName(geteuid(), *desktop));
+desktop::OneGame claimDesktop(const desktop::Platform& platform) {
+    const auto name = desktop::desktopName(platform, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    if (!name)
+        return desktop::OneGame::alone();
+    return desktop::OneGame::claim(desktop::guardName(geteuid(), *name));
 }
 
 // Qt's -display names the display the windows go to; it becomes $DISPLAY for the rest of the
@@ -47,29 +49,33 @@ int main(int argc, char* argv[]) {
     if (commandLine.answer)
         return ui::give(*commandLine.answer); // help, the version or a mistake: nothing is opened
     settleDisplay(commandLine.options);       // before anything reads $DISPLAY or starts a thread
-    ui::DisplayCheck displayCheck(
-        ui::DisplayEnvironment::current(commandLine.options.platform.toStdString()));
+    desktop::DisplayCheck displayCheck(
+        desktop::DisplayEnvironment::current(commandLine.options.platform.toStdString()));
     if (const auto& problem = displayCheck.problem()) {
         std::fprintf(stderr, "glim: %s\n", problem->c_str());
         return 1;
     }
     ui::startStage("display checked");
-    ui::FontConfigLoad fontConfig; // read while the application connects to the display
-    ui::watchPlatformStart(displayCheck.target());
+    desktop::FontConfigLoad fontConfig; // read while the application connects to the display
+    desktop::watchPlatformStart(displayCheck.target());
     QApplication app(argc, argv);
-    ui::platformStarted();
+    desktop::platformStarted();
+    // The platform is told once, here, and handed on; its application-wide settings come before
+    // any window.
+    const desktop::Platform platform = desktop::Platform::ofApplication();
+    desktop::settleApplication(platform);
     displayCheck.release(); // the application's own connection now keeps the server up
     ui::startStage("application");
     // One game per desktop, settled before the main window records and switches the screen's
     // mode: a second start brings the first game to the front and ends.
-    ui::OneGame desktop = claimDesktop(QGuiApplication::platformName().toStdString());
-    if (desktop.role() == ui::OneGame::Role::SecondAnswered)
+    desktop::OneGame oneGame = claimDesktop(platform);
+    if (oneGame.role() == desktop::OneGame::Role::SecondAnswered)
         return 0;
-    if (desktop.role() == ui::OneGame::Role::SecondSilent) {
+    if (oneGame.role() == desktop::OneGame::Role::SecondSilent) {
         std::fprintf(stderr, "glim: a game already runs on this desktop but does not answer\n");
         return 1;
     }
-    if (!desktop.maySwitchMode())
+    if (!oneGame.maySwitchMode())
         std::fprintf(stderr, "glim: the one-game guard of this desktop cannot be had; the display's mode is "
                              "left as it is\n");
     ui::startStage("one game claimed");
@@ -86,13 +92,13 @@ int main(int argc, char* argv[]) {
     // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger. So
     // does a game without the guard: another game may have switched the screen already, and the
     // mode it shows now need not be the desktop's.
-    const bool modeSwitch = commandLine.options.modeSwitch && desktop.maySwitchMode();
-    display::usePlatform(QGuiApplication::platformName().toStdString(), modeSwitch);
+    const bool modeSwitch = commandLine.options.modeSwitch && oneGame.maySwitchMode();
+    display::usePlatform(platform.qtName(), modeSwitch);
     ui::startStage("platform");
 
     // --mute: the windows show the sign for a sound that is off from the start.
     sound::SoundLayer::instance().setSoundOff(commandLine.options.soundOff);
-    ui::Form2 launcher;
+    ui::Form2 launcher(nullptr, platform);
     ui::startStage("launcher made");
     launcher.Form_Load();
     launcher.show();
@@ -104,8 +110,9 @@ int main(int argc, char* argv[]) {
     // A later start on this desktop acts as the launcher's resize does: the main window is shown
     // (loaded again if it was closed on its own) and takes the focus back from whatever program
     // has it now.
-    desktop.serve([&launcher] {
-        ui::takeTheServersTimeNow();
+    oneGame.serve([&launcher, &platform] {
+        if (platform.kind() == desktop::Platform::Kind::X11)
+            desktop::takeTheServersTimeNow();
         launcher.Form_Resize();
     });
     return QApplication::exec();

@@ -1,6 +1,7 @@
 // Runs the playfield tests on a real X server, where the playfield shows itself through its own
 // shared-memory window: an Xvfb of its own, picked by the server from the free display numbers,
 // with openbox managing its windows when openbox is installed. Listing the tests needs no server.
+#include "desktop/ApplicationSettings.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
@@ -144,6 +145,7 @@ int main(int argc, char* argv[]) {
     int status = 0;
     {
         QApplication app(argc, argv);
+        desktop::settleApplication(desktop::Platform::ofApplication());
         QApplication::setQuitOnLastWindowClosed(false);
         ui::installFontSubstitutes();
         status = RUN_ALL_TESTS();

@@ -1,5 +1,6 @@
 // Runs the window tests inside one application object on Qt's offscreen platform (also when
 // ctest lists the tests, where the test environment is not set yet).
+#include "desktop/ApplicationSettings.h"
 #include "ui/Fonts.h"
 #include "ui/Look.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    desktop::settleApplication(desktop::Platform::ofApplication());
     QApplication::setQuitOnLastWindowClosed(false);
     ui::installFontSubstitutes();
     ui::useGameStyle();

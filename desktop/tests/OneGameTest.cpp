@@ -1,7 +1,7 @@
 // One game per desktop: which desktop a start is on, what a second start gets from the first, also
 // when the first was killed or is still starting, what a guard held by another user is worth, and
 // how much of a flood of starts one turn of the event loop serves.
-#include "ui/OneGame.h"
+#include "desktop/OneGame.h"
 
 #include <QCoreApplication>
 
@@ -20,7 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace ui::test {
+namespace desktop::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -40,7 +40,8 @@ void PrintTo(const DesktopCase& c, std::ostream* os) {
 class DesktopName : public ::testing::TestWithParam<DesktopCase> {};
 
 TEST_P(DesktopName, aDisplayIsOneDesktopWhateverScreenIsNamed) {
-    EXPECT_EQ(desktopName(GetParam().platform, GetParam().x11, GetParam().wayland), GetParam().name);
+    EXPECT_EQ(desktopName(Platform::named(GetParam().platform), GetParam().x11, GetParam().wayland),
+              GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -301,4 +302,4 @@ TEST_F(OneGameTest, oneTurnAnswersAtMostItsShareOfWaitingStartsAndBringsTheGameT
 }
 
 } // namespace
-} // namespace ui::test
+} // namespace desktop::test

@@ -9,7 +9,7 @@
 
 struct xcb_connection_t;
 
-namespace ui {
+namespace desktop {
 
 // How long the X server may take to answer the connection's set-up before the game gives up on it.
 inline constexpr std::chrono::milliseconds kDisplayAnswerTimeout{3000};
@@ -65,4 +65,4 @@ class DisplayCheck {
     int waylandProbe_ = -1;
 };
 
-} // namespace ui
+} // namespace desktop

@@ -1,5 +1,5 @@
 // A message handler installed around the application object's construction.
-#include "ui/PlatformStart.h"
+#include "desktop/PlatformStart.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace ui {
+namespace desktop {
 namespace {
 
 struct HeldMessage {
@@ -78,4 +78,4 @@ void platformStarted() {
     }
 }
 
-} // namespace ui
+} // namespace desktop

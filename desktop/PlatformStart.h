@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace ui {
+namespace desktop {
 
 // From here until platformStarted(): a fatal message from Qt writes "glim: cannot open a window
 // on <target>: ..." and ends the process with exit code 1, at once and without a core dump.
@@ -16,4 +16,4 @@ void watchPlatformStart(const std::string& target);
 // handling of messages is back.
 void platformStarted();
 
-} // namespace ui
+} // namespace desktop

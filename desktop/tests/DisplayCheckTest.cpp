@@ -1,5 +1,5 @@
 // Whether main() may start the application: the platform Qt would pick must be able to open.
-#include "ui/DisplayCheck.h"
+#include "desktop/DisplayCheck.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace ui::test {
+namespace desktop::test {
 namespace {
 
 struct EnvCase {
@@ -256,4 +256,4 @@ TEST(DisplayProblemWithCompositor, AListeningWaylandSocketOpensAndItsAbsenceIsNa
 }
 
 } // namespace
-} // namespace ui::test
+} // namespace desktop::test

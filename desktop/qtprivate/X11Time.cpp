@@ -1,6 +1,6 @@
 // Through the functions Qt's xcb platform offers its native users (the ones KDE's window helpers
 // use): "gettimestamp" makes a round trip for a fresh server time, "setapptime" makes it Qt's.
-#include "ui/X11Time.h"
+#include "desktop/qtprivate/X11Time.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -8,11 +8,9 @@
 
 #include <cstdint>
 
-namespace ui {
+namespace desktop {
 
 void takeTheServersTimeNow() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!native || !screen)
@@ -26,4 +24,4 @@ void takeTheServersTimeNow() {
         setAppTime(screen, now);
 }
 
-} // namespace ui
+} // namespace desktop

@@ -1,16 +1,12 @@
-#include "ui/FontConfigLoad.h"
+#include "desktop/FontConfigLoad.h"
 
-#ifdef GLIM_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
-#endif
 
-namespace ui {
+namespace desktop {
 
 FontConfigLoad::FontConfigLoad() {
-#ifdef GLIM_HAVE_FONTCONFIG
     // FcInit is safe from any thread; a second call, Qt's, returns the configuration read here.
     thread_ = std::thread([] { FcInit(); });
-#endif
 }
 
 FontConfigLoad::~FontConfigLoad() {
@@ -22,4 +18,4 @@ void FontConfigLoad::wait() {
         thread_.join();
 }
 
-} // namespace ui
+} // namespace desktop

@@ -1,16 +1,13 @@
 // Finding the game's screen and scaling the scene on it.
-#include "ui/GameScreen.h"
+#include "desktop/GameScreen.h"
 
-#include "display/ScreenModule.h"
+#include "desktop/qtprivate/ScreenFactor.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
-// Qt sets a scale factor per screen only from the environment at start (QT_SCREEN_SCALE_FACTORS);
-// the game learns whether the switch worked much later, so it uses the call behind that variable.
-#include <QtGui/private/qhighdpiscaling_p.h>
 
-namespace ui {
+namespace desktop {
 
 int sceneFactor(QSize outputPixels) {
     const int across = outputPixels.width() / kSceneSize.width();
@@ -36,11 +33,11 @@ QRect devicePixels(const QScreen* screen) {
 
 } // namespace
 
-GameScreen findGameScreen(bool switched) {
+GameScreen findGameScreen(const std::optional<GameOutput>& output, bool switched) {
     GameScreen target;
-    if (const auto output = display::gameOutput()) {
+    if (output) {
         target.screen = screenNamed(output->name);
-        target.outputPixels = QRect(output->x, output->y, output->width, output->height);
+        target.outputPixels = output->pixels;
     }
     if (!target.screen) {
         target.screen = QGuiApplication::primaryScreen();
@@ -54,11 +51,11 @@ GameScreen findGameScreen(bool switched) {
 QRect applyScale(const GameScreen& target) {
     if (target.screen) {
         // A platform may scale on its own (a Wayland output of scale 2); Qt's factor multiplies it.
-        const qreal ours = QHighDpiScaling::factor(target.screen);
+        const qreal ours = screenFactor(target.screen);
         const qreal platforms = target.screen->devicePixelRatio() / ours;
         const qreal wanted = target.factor / platforms;
         if (!qFuzzyCompare(ours, wanted))
-            QHighDpiScaling::setScreenFactor(target.screen, wanted);
+            setScreenFactor(target.screen, wanted);
     }
     // A screen keeps its top-left corner in window coordinates; only its size is divided, rounded
     // up so that an output the factor does not divide (2560 by 3) is covered to its last column.
@@ -68,4 +65,4 @@ QRect applyScale(const GameScreen& target) {
                  QSize((pixels.width() + f - 1) / f, (pixels.height() + f - 1) / f));
 }
 
-} // namespace ui
+} // namespace desktop

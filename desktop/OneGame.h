@@ -12,6 +12,8 @@
 // plays, but leaves the screen's mode alone, because another game may have switched it.
 #pragma once
 
+#include "desktop/Platform.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -21,7 +23,7 @@
 
 class QSocketNotifier;
 
-namespace ui {
+namespace desktop {
 
 inline constexpr std::chrono::milliseconds kFirstGameAnswerTimeout{5000};
 // Later starts answered in one turn of the event loop. A flood of connections then costs each
@@ -31,7 +33,7 @@ inline constexpr int kStartsPerTurn = 64;
 // The desktop a game runs on, as part of a name: "x11-:0" for an X display (screen number left
 // out: all screens of a display are one desktop), "wayland-wayland-0" for a Wayland one. Nothing
 // for platforms without a desktop (offscreen, minimal), where games do not meet.
-std::optional<std::string> desktopName(const std::string& qtPlatform, const char* x11Display,
+std::optional<std::string> desktopName(const Platform& platform, const char* x11Display,
                                        const char* waylandDisplay);
 
 // The abstract socket name of a user's guard on a desktop, without its leading zero byte:
@@ -84,4 +86,4 @@ class OneGame {
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
-} // namespace ui
+} // namespace desktop

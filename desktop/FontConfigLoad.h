@@ -3,7 +3,7 @@
 
 #include <thread>
 
-namespace ui {
+namespace desktop {
 
 // The first control that measures text makes Qt read the font configuration (some sixty files
 // and the font caches), a large part of the start to the first window (docs/performance.md,
@@ -24,4 +24,4 @@ class FontConfigLoad {
     std::thread thread_;
 };
 
-} // namespace ui
+} // namespace desktop

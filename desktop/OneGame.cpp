@@ -1,5 +1,5 @@
 // The desktop's guard, its socket, and the exchange between a second start and the first game.
-#include "ui/OneGame.h"
+#include "desktop/OneGame.h"
 
 #include <QSocketNotifier>
 
@@ -16,7 +16,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace ui {
+namespace desktop {
 
 namespace {
 
@@ -123,9 +123,9 @@ Holder askHolder(const AbstractAddress& guard, Clock::time_point deadline) {
 
 } // namespace
 
-std::optional<std::string> desktopName(const std::string& qtPlatform, const char* x11Display,
+std::optional<std::string> desktopName(const Platform& platform, const char* x11Display,
                                        const char* waylandDisplay) {
-    if (qtPlatform == "xcb") {
+    if (platform.kind() == Platform::Kind::X11) {
         if (!x11Display || !*x11Display)
             return std::nullopt;
         std::string name = x11Display;
@@ -138,7 +138,7 @@ std::optional<std::string> desktopName(const std::string& qtPlatform, const char
             name.erase(0, 4);
         return "x11-" + nameSafe(name);
     }
-    if (qtPlatform.rfind("wayland", 0) == 0)
+    if (platform.kind() == Platform::Kind::Wayland)
         return "wayland-" + nameSafe(waylandDisplay && *waylandDisplay ? waylandDisplay : "wayland-0");
     return std::nullopt;
 }
@@ -250,4 +250,4 @@ void OneGame::answerWaitingStarts() {
     }
 }
 
-} // namespace ui
+} // namespace desktop

@@ -10,10 +10,12 @@
 
 #include <QRect>
 #include <QSize>
+#include <optional>
+#include <string>
 
 class QScreen;
 
-namespace ui {
+namespace desktop {
 
 inline constexpr QSize kSceneSize{640, 480};
 
@@ -21,19 +23,26 @@ inline constexpr QSize kSceneSize{640, 480};
 // not even that fits.
 int sceneFactor(QSize outputPixels);
 
+// The output the display module shows the game on, as it lies now: its name (as Qt names the
+// screen) and its place in the window system's own pixels.
+struct GameOutput {
+    std::string name;
+    QRect pixels;
+};
+
 struct GameScreen {
     QScreen* screen = nullptr; // nullptr only when Qt has no screen at all
     QRect outputPixels;        // the output in the window system's own pixels
     int factor = 1;
 };
 
-// The screen of the display module's game output (the primary output, else the one at (0, 0))
-// where the platform can tell, else Qt's primary screen, read as it is now. switched: whether the
-// display was set to 640 x 480; then the factor is 1.
-GameScreen findGameScreen(bool switched);
+// The screen of the game's output (the display module's answer: the primary output, else the one
+// at (0, 0); nothing where the platform cannot tell), else Qt's primary screen, read as it is
+// now. switched: whether the display was set to 640 x 480; then the factor is 1.
+GameScreen findGameScreen(const std::optional<GameOutput>& output, bool switched);
 
 // Gives the screen its scale factor and answers the place that fills the output, in Qt's
 // coordinates for windows (which the factor divides on that screen).
 QRect applyScale(const GameScreen& target);
 
-} // namespace ui
+} // namespace desktop

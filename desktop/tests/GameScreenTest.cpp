@@ -1,9 +1,9 @@
 // How many times larger the 640 x 480 scene is drawn on an output whose mode was not switched.
-#include "ui/GameScreen.h"
+#include "desktop/GameScreen.h"
 
 #include <gtest/gtest.h>
 
-namespace ui {
+namespace desktop {
 namespace {
 
 struct FactorCase {
@@ -40,4 +40,4 @@ INSTANTIATE_TEST_SUITE_P(Outputs, SceneFactor, ::testing::ValuesIn(kFactorCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace ui
+} // namespace desktop

@@ -1,5 +1,5 @@
 // The playfield's own X window with its picture in shared memory.
-#include "ui/X11Surface.h"
+#include "desktop/X11Surface.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -16,7 +16,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
-namespace ui {
+namespace desktop {
 
 struct X11Surface::Segment {
     XShmSegmentInfo info{};
@@ -29,10 +29,10 @@ namespace {
 inline constexpr int kPollSliceMs = 100;
 inline constexpr int kPollSlices = 5;
 
-// Errors on the surface's own connection (a parent window Qt has just destroyed, say) must not end
-// the program, as Xlib's default handler would. Errors on any other connection go where they went.
+// Errors on the surface's own connection are counted, not fatal (see catchErrors()).
 Display* surfaceDisplay = nullptr; // one surface at a time is all the game has
 unsigned long surfaceErrors = 0;
+bool catchingErrors = false;
 XErrorHandler previousHandler = nullptr;
 
 int onXError(Display* display, XErrorEvent* event) {
@@ -55,8 +55,15 @@ bool hostOrder(int byteOrder) {
 
 } // namespace
 
+void X11Surface::catchErrors() {
+    if (catchingErrors)
+        return;
+    previousHandler = XSetErrorHandler(onXError);
+    catchingErrors = true;
+}
+
 std::unique_ptr<X11Surface> X11Surface::open() {
-    if (qEnvironmentVariable("GLIM_PLAYFIELD") == QLatin1String("qt") || surfaceDisplay)
+    if (qEnvironmentVariable("GLIM_PLAYFIELD") == QLatin1String("qt") || surfaceDisplay || !catchingErrors)
         return nullptr;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* qtDisplay = x11 ? x11->display() : nullptr;
@@ -72,11 +79,6 @@ std::unique_ptr<X11Surface> X11Surface::open() {
         return nullptr;
     }
     surfaceDisplay = display;
-    static const bool handlerInstalled = [] {
-        previousHandler = XSetErrorHandler(onXError);
-        return true;
-    }();
-    (void)handlerInstalled;
     return std::unique_ptr<X11Surface>(new X11Surface(display, XShmGetEventBase(display) + ShmCompletion));
 }
 
@@ -302,4 +304,4 @@ void X11Surface::putExposed() {
     XFlush(display_);
 }
 
-} // namespace ui
+} // namespace desktop
