@@ -48,6 +48,10 @@ for wanted in libsdl2-mixer-2.0-0 libsdl2-2.0-0 fonts-comic-neue fonts-dejavu-co
     libc6 libqt6core6 libqt6gui6 libqt6widgets6 libxrandr2 libx11-6; do
     grep -qx "$wanted" <<<"$depends" || fail "Depends lacks $wanted"
 done
+# The private Qt interfaces the game uses hold for exactly the Qt it was built with; dpkg-shlibdeps
+# finds them through Qt's symbols files and asks for that build.
+qt=$(dpkg-query -W -f '${Version}' libqt6core6 | sed 's/[+~-].*//')
+grep -qF "qt6-base-abi (= $qt)" <<<"$(field Depends)" || fail "Depends lacks qt6-base-abi (= $qt)"
 [ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n" ] || fail "Recommends is $(field Recommends)"
 description=$(field Description)
 [ "$(wc -l <<<"$description")" -ge 6 ] || fail "the extended description has fewer than five lines"
