@@ -2,12 +2,12 @@
 // started here), played with real clicks, key presses and close requests, the screen read back
 // with the real xrandr client: 640 x 480 while the game runs, and 1024 x 768 back on Exit, on a
 // close during play, and after kill -9; a screen without 640 x 480 is left alone.
-#include "display/tests/StuckSoundDevices.h"
-#include "display/tests/Subprocess.h"
-#include "display/tests/TopLevelWindows.h"
-#include "display/tests/XorgServer.h"
-#include "display/tests/XrandrQuery.h"
 #include "game/GameState.h"
+#include "tests/support/StuckSoundDevices.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/TopLevelWindows.h"
+#include "tests/support/XServers.h"
+#include "tests/support/XrandrQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,7 @@
 #include <vector>
 
 namespace display::testing {
+using namespace ::test_support;
 namespace {
 
 using namespace std::chrono_literals;

@@ -2,9 +2,9 @@
 // real xrandr client: the game's mode while the game runs, and the desktop's mode back on every
 // way the game can end. The game is played by glim_mode_switch_driver, which makes the main
 // window's display calls.
-#include "display/tests/Subprocess.h"
-#include "display/tests/XorgServer.h"
-#include "display/tests/XrandrQuery.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/XServers.h"
+#include "tests/support/XrandrQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include <vector>
 
 namespace display::testing {
+using namespace ::test_support;
 namespace {
 
 using namespace std::chrono_literals;

@@ -1,10 +1,11 @@
 // The tests read the screen through xrandr's text; the reading must pick the right output and the
 // starred mode.
-#include "display/tests/XrandrQuery.h"
+#include "tests/support/XrandrQuery.h"
 
 #include <gtest/gtest.h>
 
 namespace display::testing {
+using namespace ::test_support;
 namespace {
 
 TEST(XrandrText, givesTheScreenAndThePrimaryOutputsStarredMode) {

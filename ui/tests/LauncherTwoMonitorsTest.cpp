@@ -2,9 +2,9 @@
 // on the right: openbox pulls the launcher back from far off the screen onto the left monitor,
 // which the main window does not fill. Looked at through the server's own screen, driven with
 // xdotool.
-#include "display/tests/Subprocess.h"
-#include "display/tests/XorgServer.h"
-#include "display/tests/XrandrQuery.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/XServers.h"
+#include "tests/support/XrandrQuery.h"
 #include "ui/tests/WindowFrame.h"
 
 #include <QDir>
@@ -30,8 +30,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using display::testing::runAndCapture;
-using display::testing::Subprocess;
+using test_support::runAndCapture;
+using test_support::Subprocess;
 
 // Generous bounds on waiting for the game and the tools; nothing is expected to take this long.
 inline constexpr auto kAnswerTimeout = 30s;
@@ -48,16 +48,16 @@ std::string describe(const QRect& r) {
 class LauncherOnTwoMonitors : public ::testing::Test {
   protected:
     void SetUp() override {
-        server_.emplace(display::testing::XorgServer::start(display::testing::dummyConfig()));
+        server_.emplace(test_support::XorgServer::start(test_support::dummyConfig()));
         if (!server_->isRunning())
             GTEST_SKIP() << server_->failure();
         ASSERT_EQ(access(kXdotool, X_OK), 0) << kXdotool << " is needed (scripts/deps --test installs it)";
         ASSERT_EQ(access(kOpenbox, X_OK), 0) << kOpenbox << " is needed (scripts/deps --test installs it)";
         const std::string name = server_->displayName();
-        ASSERT_TRUE(display::testing::lightSecondOutputAsPrimaryOnTheRight(name));
-        const auto both = display::testing::queryXrandr(name);
+        ASSERT_TRUE(test_support::lightSecondOutputAsPrimaryOnTheRight(name));
+        const auto both = test_support::queryXrandr(name);
         ASSERT_TRUE(both && both->screenWidth == 2048 && both->output == "DUMMY1")
-            << display::testing::describe(both);
+            << test_support::describe(both);
         x_ = XOpenDisplay(name.c_str());
         ASSERT_NE(x_, nullptr);
         const Visual* visual = DefaultVisual(x_, DefaultScreen(x_));
@@ -166,7 +166,7 @@ class LauncherOnTwoMonitors : public ::testing::Test {
     // The monitors as xrandr reports them now.
     std::vector<QRect> monitors() {
         std::vector<QRect> areas;
-        if (const auto state = display::testing::queryXrandr(server_->displayName()))
+        if (const auto state = test_support::queryXrandr(server_->displayName()))
             for (const auto& lit : state->lit)
                 areas.emplace_back(lit.x, lit.y, lit.width, lit.height);
         return areas;
@@ -254,7 +254,7 @@ class LauncherOnTwoMonitors : public ::testing::Test {
         return {};
     }
 
-    std::optional<display::testing::XorgServer> server_;
+    std::optional<test_support::XorgServer> server_;
     Display* x_ = nullptr;
     std::optional<Subprocess> windowManager_;
     QTemporaryDir folder_; // the game's working directory

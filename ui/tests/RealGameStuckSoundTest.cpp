@@ -5,8 +5,8 @@
 // desktop's mode back.
 #include "ui/tests/SightGame.h"
 
-#include "display/tests/StuckSoundDevices.h"
-#include "display/tests/XrandrQuery.h"
+#include "tests/support/StuckSoundDevices.h"
+#include "tests/support/XrandrQuery.h"
 
 #include <QTemporaryDir>
 
@@ -77,18 +77,18 @@ std::vector<int> frameSpacings(const QByteArray& log) {
 
 std::map<std::string, std::string>
 deviceEnvironment(const StuckSoundCase& c, const std::string& folder,
-                  std::unique_ptr<display::testing::SilentSoundServer>& server,
-                  std::unique_ptr<display::testing::UnopenedSoundFifo>& fifo,
-                  std::unique_ptr<display::testing::StalledSoundDevice>& stalled) {
+                  std::unique_ptr<test_support::SilentSoundServer>& server,
+                  std::unique_ptr<test_support::UnopenedSoundFifo>& fifo,
+                  std::unique_ptr<test_support::StalledSoundDevice>& stalled) {
     switch (c.device) {
     case Device::SilentServer:
-        server = std::make_unique<display::testing::SilentSoundServer>(folder);
+        server = std::make_unique<test_support::SilentSoundServer>(folder);
         return server->isListening() ? server->environment() : std::map<std::string, std::string>{};
     case Device::UnopenedFifo:
-        fifo = std::make_unique<display::testing::UnopenedSoundFifo>(folder);
+        fifo = std::make_unique<test_support::UnopenedSoundFifo>(folder);
         return fifo->isMade() ? fifo->environment() : std::map<std::string, std::string>{};
     case Device::StalledFifo:
-        stalled = std::make_unique<display::testing::StalledSoundDevice>(folder);
+        stalled = std::make_unique<test_support::StalledSoundDevice>(folder);
         return stalled->isOpen() ? stalled->environment() : std::map<std::string, std::string>{};
     }
     return {};
@@ -101,8 +101,8 @@ class StuckSoundGame : public SightGame, public ::testing::WithParamInterface<St
     bool screenShows(int width, int height, std::chrono::milliseconds within) {
         return waitUntil(
             [&] {
-                return display::testing::shows(display::testing::queryXrandr(displayName().toStdString()),
-                                               width, height);
+                return test_support::shows(test_support::queryXrandr(displayName().toStdString()), width,
+                                           height);
             },
             within);
     }
@@ -125,9 +125,9 @@ class StuckSoundGame : public SightGame, public ::testing::WithParamInterface<St
 TEST_P(StuckSoundGame, AWholeGamePlaysAtFrameSpeedAndExitEndsWithinASecondWithTheModeBack) {
     QTemporaryDir deviceFolder;
     ASSERT_TRUE(deviceFolder.isValid());
-    std::unique_ptr<display::testing::SilentSoundServer> server;
-    std::unique_ptr<display::testing::UnopenedSoundFifo> fifo;
-    std::unique_ptr<display::testing::StalledSoundDevice> stalled;
+    std::unique_ptr<test_support::SilentSoundServer> server;
+    std::unique_ptr<test_support::UnopenedSoundFifo> fifo;
+    std::unique_ptr<test_support::StalledSoundDevice> stalled;
     const auto device =
         deviceEnvironment(GetParam(), deviceFolder.path().toStdString(), server, fifo, stalled);
     ASSERT_FALSE(device.empty()) << "the stand-in device could not be made";
@@ -174,8 +174,8 @@ TEST_P(StuckSoundGame, AWholeGamePlaysAtFrameSpeedAndExitEndsWithinASecondWithTh
     const auto took = exitGame();
     ASSERT_FALSE(HasFailure());
     EXPECT_LT(took, kExitWithin) << "Exit took " << took.count() << " ms";
-    const auto after = display::testing::queryXrandr(displayName().toStdString());
-    EXPECT_TRUE(display::testing::shows(after, 1024, 768)) << "the desktop's mode is not back";
+    const auto after = test_support::queryXrandr(displayName().toStdString());
+    EXPECT_TRUE(test_support::shows(after, 1024, 768)) << "the desktop's mode is not back";
 
     std::vector<int> spacings = frameSpacings(log());
     ASSERT_GT(spacings.size(), 100u) << "too few frames to tell";

@@ -1,11 +1,10 @@
 // The real glim binary's start, on Xorg's dummy driver where a switch of the mode shows: what the
 // command line answers without touching any screen, the one line a display it cannot reach gets,
 // and the display every part acts on when Qt's -display names another than $DISPLAY.
-#include "display/tests/TopLevelWindows.h"
-#include "display/tests/XorgServer.h"
-#include "display/tests/XrandrQuery.h"
+#include "tests/support/TopLevelWindows.h"
+#include "tests/support/XServers.h"
+#include "tests/support/XrandrQuery.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -23,7 +22,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using display::testing::XorgServer;
+using test_support::XorgServer;
 using Clock = std::chrono::steady_clock;
 
 // Bounds on waiting for the game and the tools: generous, the machine is shared and the sanitizer
@@ -126,19 +125,17 @@ class RealStart : public ::testing::Test {
     void SetUp() override {
         if (access("/usr/bin/xdotool", X_OK) != 0)
             GTEST_SKIP() << "xdotool is needed (scripts/deps --test installs it)";
-        server_.emplace(XorgServer::start(display::testing::dummyConfig()));
+        server_.emplace(XorgServer::start(test_support::dummyConfig()));
         if (!server_->isRunning())
             GTEST_SKIP() << server_->failure();
-        ASSERT_TRUE(display::testing::shows(screen(), 1024, 768)) << display::testing::describe(screen());
+        ASSERT_TRUE(test_support::shows(screen(), 1024, 768)) << test_support::describe(screen());
         ASSERT_TRUE(runtime_.isValid() && folder_.isValid());
         ASSERT_TRUE(
             QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     std::string display() const { return server_->displayName(); }
-    std::optional<display::testing::XrandrState> screen() const {
-        return display::testing::queryXrandr(display());
-    }
+    std::optional<test_support::XrandrState> screen() const { return test_support::queryXrandr(display()); }
     QStringList onTheServer(const std::string& display) const {
         return {QStringLiteral("DISPLAY=") + QString::fromStdString(display),
                 QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("XDG_RUNTIME_DIR=") + runtime_.path()};
@@ -146,7 +143,7 @@ class RealStart : public ::testing::Test {
 
     // Waits for the game's main window at the screen's corner with the keyboard focus.
     bool mainWindowShown(const std::string& display, QProcess& game) {
-        display::testing::TopLevelWindows windows(display);
+        test_support::TopLevelWindows windows(display);
         return windows.isOpen() && waitFor([&] {
                    if (game.state() != QProcess::Running)
                        return true;
@@ -208,8 +205,8 @@ TEST_P(CommandLineAnswer, answersOnItsStreamWithItsExitCodeAndOpensNothing) {
         EXPECT_TRUE((c.onStandardError ? run.out : run.err).isEmpty())
             << "the other stream: " << (c.onStandardError ? run.out : run.err).toStdString();
     }
-    EXPECT_TRUE(display::testing::shows(screen(), 1024, 768)) << display::testing::describe(screen());
-    EXPECT_TRUE(display::testing::guardiansOf(display()).empty()) << "a guardian was started";
+    EXPECT_TRUE(test_support::shows(screen(), 1024, 768)) << test_support::describe(screen());
+    EXPECT_TRUE(test_support::guardiansOf(display()).empty()) << "a guardian was started";
     EXPECT_TRUE(entriesOf(runtime_.path()).isEmpty())
         << "the one-game lock was taken: " << entriesOf(runtime_.path()).join(' ').toStdString();
     EXPECT_TRUE(entriesOf(folder_.path()).isEmpty())
@@ -249,9 +246,9 @@ TEST_P(CommandLinePlay, theGameStartsSwitchingAsAskedAndExitEndsIt) {
 
     const int width = GetParam().switches ? 640 : 1024;
     const int height = GetParam().switches ? 480 : 768;
-    EXPECT_TRUE(waitFor([&] { return display::testing::shows(screen(), width, height); }))
-        << display::testing::describe(screen());
-    EXPECT_EQ(display::testing::guardiansOf(display()).size(), GetParam().switches ? 1u : 0u);
+    EXPECT_TRUE(waitFor([&] { return test_support::shows(screen(), width, height); }))
+        << test_support::describe(screen());
+    EXPECT_EQ(test_support::guardiansOf(display()).size(), GetParam().switches ? 1u : 0u);
 
     // Exit, at (568, 156) of the scene, which an unswitched screen shows in its middle.
     const int left = (width - 640) / 2, top = (height - 480) / 2;
@@ -259,7 +256,7 @@ TEST_P(CommandLinePlay, theGameStartsSwitchingAsAskedAndExitEndsIt) {
     ASSERT_TRUE(game.waitForFinished(kAnswerTimeoutMs)) << "Exit did not end the game";
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.exitCode(), 0) << game.readAllStandardError().toStdString();
-    EXPECT_TRUE(display::testing::shows(screen(), 1024, 768)) << display::testing::describe(screen());
+    EXPECT_TRUE(test_support::shows(screen(), 1024, 768)) << test_support::describe(screen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Plays, CommandLinePlay, ::testing::ValuesIn(kPlayCases),
@@ -366,7 +363,7 @@ class TwoServers : public RealStart {
         RealStart::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        other_.emplace(XorgServer::start(display::testing::dummyConfig()));
+        other_.emplace(XorgServer::start(test_support::dummyConfig()));
         if (!other_->isRunning())
             GTEST_SKIP() << other_->failure();
     }
@@ -381,9 +378,9 @@ TEST_F(TwoServers, theDisplayArgumentIsTheScreenTheGameSwitchesGuardsAndShowsOn)
     ASSERT_TRUE(game.waitForStarted(kAnswerTimeoutMs));
     ASSERT_TRUE(mainWindowShown(b, game)) << "no main window on " << b << "; the game said:\n"
                                           << game.readAllStandardError().toStdString();
-    EXPECT_TRUE(waitFor([&] { return display::testing::shows(screen(), 640, 480); }))
-        << display::testing::describe(screen());
-    EXPECT_EQ(display::testing::guardiansOf(b).size(), 1u) << "the guardian holds B's mode";
+    EXPECT_TRUE(waitFor([&] { return test_support::shows(screen(), 640, 480); }))
+        << test_support::describe(screen());
+    EXPECT_EQ(test_support::guardiansOf(b).size(), 1u) << "the guardian holds B's mode";
 
     // A start on B finds the first game and ends; the guard is B's.
     const Ended second = runToEnd({}, onTheServer(b), folder_.path());
@@ -392,25 +389,19 @@ TEST_F(TwoServers, theDisplayArgumentIsTheScreenTheGameSwitchesGuardsAndShowsOn)
     EXPECT_EQ(game.state(), QProcess::Running);
 
     // A shows no window of the game's and kept its mode; no guardian holds it.
-    const auto onA = display::testing::queryXrandr(a);
-    EXPECT_TRUE(display::testing::shows(onA, 1024, 768)) << display::testing::describe(onA);
+    const auto onA = test_support::queryXrandr(a);
+    EXPECT_TRUE(test_support::shows(onA, 1024, 768)) << test_support::describe(onA);
     EXPECT_EQ(onA ? onA->modeName : "", "1024x768");
-    EXPECT_TRUE(display::testing::guardiansOf(a).empty());
-    display::testing::TopLevelWindows windowsOnA(a);
+    EXPECT_TRUE(test_support::guardiansOf(a).empty());
+    test_support::TopLevelWindows windowsOnA(a);
     ASSERT_TRUE(windowsOnA.isOpen());
     EXPECT_FALSE(windowsOnA.mappedAt("Glim", 0, 0)) << "a window of the game's went to A";
 
     ASSERT_TRUE(clickAt(b, 568, 156)); // Exit
     ASSERT_TRUE(game.waitForFinished(kAnswerTimeoutMs)) << "Exit did not end the game";
     EXPECT_EQ(game.exitCode(), 0) << game.readAllStandardError().toStdString();
-    EXPECT_TRUE(display::testing::shows(screen(), 1024, 768)) << display::testing::describe(screen());
-    EXPECT_TRUE(display::testing::shows(display::testing::queryXrandr(a), 1024, 768));
+    EXPECT_TRUE(test_support::shows(screen(), 1024, 768)) << test_support::describe(screen());
+    EXPECT_TRUE(test_support::shows(test_support::queryXrandr(a), 1024, 768));
 }
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

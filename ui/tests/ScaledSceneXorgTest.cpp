@@ -2,9 +2,9 @@
 // the mode stays, the scene is drawn twice as large in the middle of the screen with cyan around
 // it, and presses on the cyan, at the places the player sees, steer the ship. Driven with xdotool,
 // looked at through the server's own screen.
-#include "display/tests/Subprocess.h"
-#include "display/tests/XorgServer.h"
-#include "display/tests/XrandrQuery.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/XServers.h"
+#include "tests/support/XrandrQuery.h"
 #include "ui/tests/SceneShot.h"
 
 #include <QDir>
@@ -25,7 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using display::testing::Subprocess;
+using test_support::Subprocess;
 
 // Generous bounds on waiting for the game and the tools; nothing is expected to take this long.
 inline constexpr auto kAnswerTimeout = 30s;
@@ -60,12 +60,11 @@ QImage grabScreen(Display* x) {
 class ScaledSceneOnXorg : public ::testing::Test {
   protected:
     void SetUp() override {
-        server_.emplace(
-            display::testing::XorgServer::start(display::testing::dummyConfig1920x1080Without640x480()));
+        server_.emplace(test_support::XorgServer::start(test_support::dummyConfig1920x1080Without640x480()));
         if (!server_->isRunning())
             GTEST_SKIP() << server_->failure();
         ASSERT_EQ(access(kXdotool, X_OK), 0) << kXdotool << " is needed (scripts/deps --test installs it)";
-        ASSERT_TRUE(display::testing::shows(screen(), 1920, 1080)) << display::testing::describe(screen());
+        ASSERT_TRUE(test_support::shows(screen(), 1920, 1080)) << test_support::describe(screen());
         x_ = XOpenDisplay(server_->displayName().c_str());
         ASSERT_NE(x_, nullptr);
         ASSERT_TRUE(folder_.isValid());
@@ -77,8 +76,8 @@ class ScaledSceneOnXorg : public ::testing::Test {
             XCloseDisplay(x_);
     }
 
-    std::optional<display::testing::XrandrState> screen() const {
-        return display::testing::queryXrandr(server_->displayName());
+    std::optional<test_support::XrandrState> screen() const {
+        return test_support::queryXrandr(server_->displayName());
     }
 
     void startGame() {
@@ -122,7 +121,7 @@ class ScaledSceneOnXorg : public ::testing::Test {
         return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
     }
 
-    std::optional<display::testing::XorgServer> server_;
+    std::optional<test_support::XorgServer> server_;
     Display* x_ = nullptr;
     QTemporaryDir folder_; // the game's working directory
     std::optional<Subprocess> game_;
@@ -140,7 +139,7 @@ TEST_F(ScaledSceneOnXorg, theSceneIsDrawnTwiceAsLargeInTheMiddleAndItsCyanSteers
                             "scaled-start"),
               "");
     EXPECT_EQ(cyanDifference(lastShot_, scene), "");
-    EXPECT_TRUE(display::testing::shows(screen(), 1920, 1080)) << "the desktop's mode stays";
+    EXPECT_TRUE(test_support::shows(screen(), 1920, 1080)) << "the desktop's mode stays";
 
     // The ship starts in the middle column (224). A left press on the scene's bare cyan, between
     // the Skill frame and the status labels, moves it one column left; a right press on the
@@ -169,7 +168,7 @@ TEST_F(ScaledSceneOnXorg, theSceneIsDrawnTwiceAsLargeInTheMiddleAndItsCyanSteers
     const auto status = game_->wait(kAnswerTimeout);
     ASSERT_TRUE(status) << "Exit did not end the game";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
-    EXPECT_TRUE(display::testing::shows(screen(), 1920, 1080)) << display::testing::describe(screen());
+    EXPECT_TRUE(test_support::shows(screen(), 1920, 1080)) << test_support::describe(screen());
 }
 
 } // namespace

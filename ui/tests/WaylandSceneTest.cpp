@@ -4,13 +4,14 @@
 // test input at the window's logical places, which weston's headless output cannot take from
 // outside.
 #include "display/ScreenModule.h"
+#include "tests/support/Weston.h"
 #include "ui/Form1.h"
 #include "ui/Form2.h"
 #include "ui/tests/SceneShot.h"
-#include "ui/tests/Weston.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <chrono>
@@ -24,7 +25,21 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+using test_support::Weston;
+
 inline constexpr auto kAnswerTimeout = 30s;
+inline constexpr QSize kOutput{Weston::kOutputWidth, Weston::kOutputHeight};
+
+// The whole output as weston shows it; a null image when the screenshot fails.
+QImage screenshot() {
+    QTemporaryDir into;
+    if (!into.isValid())
+        return {};
+    const std::string file = Weston::screenshot(into.path().toStdString());
+    if (file.empty())
+        return {};
+    return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+}
 
 QRect shipCell(int column) {
     return {column, 320, 32, 32};
@@ -47,7 +62,7 @@ class WaylandScene : public ::testing::Test {
         QImage shot;
         do {
             QCoreApplication::processEvents();
-            shot = Weston::screenshot();
+            shot = screenshot();
             problem = check(shot);
             if (problem.empty())
                 break;
@@ -72,10 +87,10 @@ TEST_F(WaylandScene, theMainWindowIsFullScreenWithTheSceneTwiceAsLargeAndItsCyan
     EXPECT_TRUE(form->windowState().testFlag(Qt::WindowFullScreen));
     EXPECT_EQ(form->sceneFactor(), 2);
     EXPECT_EQ(form->devicePixelRatio(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == Weston::kOutput / 2; }))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == kOutput / 2; }))
         << "the window has " << form->width() << " x " << form->height() << " logical pixels";
 
-    const SceneOnScreen scene = centredScene(Weston::kOutput, 2);
+    const SceneOnScreen scene = centredScene(kOutput, 2);
     EXPECT_EQ(waitForScreen(
                   [&](const QImage& s) {
                       std::string problem = skyDifference(s, scene, {kContinueOnPlayfield});

@@ -1,5 +1,5 @@
 // The FIFOs and the socket, made in the test's own folder.
-#include "display/tests/StuckSoundDevices.h"
+#include "tests/support/StuckSoundDevices.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace display::testing {
+namespace test_support {
 
 namespace {
 using namespace std::chrono_literals;
@@ -93,4 +93,4 @@ std::map<std::string, std::string> SilentSoundServer::environment() const {
             {"PULSE_COOKIE", folder_ + "/cookie"}};
 }
 
-} // namespace display::testing
+} // namespace test_support

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-namespace display::testing {
+namespace test_support {
 
 // SDL's disk driver writing into a FIFO that the test opens and then stops reading: the sound
 // thread blocks in its write, as it does on a sound server that stopped taking samples.
@@ -62,4 +62,4 @@ class SilentSoundServer {
     int fd_ = -1;
 };
 
-} // namespace display::testing
+} // namespace test_support
