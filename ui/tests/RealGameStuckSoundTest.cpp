@@ -23,11 +23,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // Generous limits; none of them is what the test measures.
-inline constexpr auto kLevelWithin = 240s;
-inline constexpr auto kLevelStarts = 60s;
 inline constexpr auto kLostWithin = 180s;
 inline constexpr auto kAnswer = 30s;
-inline constexpr int kGames = 3;
 // What the test measures. A frame takes 19 ms and the game logs the millisecond it began; the
 // longest gap leaves room for a loaded machine, and a device that holds the drawing thread holds
 // it for good (or for a sound's length at least).
@@ -149,18 +146,18 @@ TEST_P(StuckSoundGame, AWholeGamePlaysAtFrameSpeedAndExitEndsWithinASecondWithTh
     // Continue (Enter, which it has the focus for), and the first level of "Mixed" is won.
     auto pressed = Clock::now();
     xdotool({"key", "Return"});
-    ASSERT_TRUE(nextFrame(kLevelStarts)) << "no level on Continue";
+    ASSERT_TRUE(nextFrame(kSightLevelStarts)) << "no level on Continue";
     answered(pressed);
-    const WonLevel won = winDigitsLevel(kLevelWithin, kGames);
+    const WonLevel won = winDigitsLevel(kSightLevelWithin, kSightGames);
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(won.won) << "no level won within " << kLevelWithin.count() << " s";
+    ASSERT_TRUE(won.won) << "no level won within " << kSightLevelWithin.count() << " s";
 
     // The next level is left to itself until the game is lost; a name goes into the table.
     pause(500ms);
     (void)newSightLines();
     pressed = Clock::now();
     xdotool({"key", "Return"});
-    ASSERT_TRUE(nextFrame(kLevelStarts)) << "no level on Continue after the won level";
+    ASSERT_TRUE(nextFrame(kSightLevelStarts)) << "no level on Continue after the won level";
     answered(pressed);
     ASSERT_TRUE(playUntilTableShown()) << "no lost game within " << kLostWithin.count() << " s";
     xdotool({"type", "--delay", "40", "Stuck"});
