@@ -6,7 +6,9 @@
 #include "tests/support/StuckSoundDevices.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TopLevelWindows.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XServers.h"
+#include "tests/support/Xdotool.h"
 #include "tests/support/XrandrQuery.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +62,6 @@ inline constexpr int kFramesNoLevelCanEndIn = (game::kShipRow - game::kCell) / k
 // Fresh games a test tries when the test itself was too slow to act within those frames.
 inline constexpr int kAttempts = 3;
 
-inline constexpr const char* kXdotool = "/usr/bin/xdotool";
 inline constexpr const char* kTitle = "Glim";
 
 // Centres of the controls on the screen (top-left corner plus half of 113 x 25).
@@ -77,18 +78,6 @@ std::string describeStatus(int status) {
     if (WIFSIGNALED(status))
         return "killed by signal " + std::to_string(WTERMSIG(status));
     return "wait status " + std::to_string(status);
-}
-
-// Polls until done() holds or the time is up.
-template <typename Condition>
-bool eventually(Condition done, std::chrono::milliseconds within = kAnswerTimeout) {
-    const auto deadline = Clock::now() + within;
-    while (!done()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
 }
 
 // The live guardians holding a mode of this display: the game's helper process, started in a
@@ -159,14 +148,11 @@ class GameProcess {
         return ticks;
     }
 
+    // Stops waiting once the game has ended.
     bool waitForFrames(int atLeast, std::chrono::milliseconds within) {
-        const auto deadline = Clock::now() + within;
-        while (framesLogged() < atLeast) {
-            if (Clock::now() >= deadline || !isRunning())
-                return framesLogged() >= atLeast;
-            std::this_thread::sleep_for(10ms);
-        }
-        return true;
+        waitUntil([&] { return framesLogged() >= atLeast || !isRunning(); }, within, "the game's frames",
+                  10ms);
+        return framesLogged() >= atLeast;
     }
 
     // The end of what the game wrote on standard error, for failure messages.
@@ -218,7 +204,7 @@ class GameOnRealScreen : public ::testing::Test {
         if (!server_->isRunning())
             GTEST_SKIP() << server_->failure();
         ASSERT_TRUE(shows(screen(), 1024, 768)) << "the server starts at 1024x768: " << describe(screen());
-        ASSERT_EQ(access(kXdotool, X_OK), 0) << kXdotool << " is needed (scripts/deps --test installs it)";
+        ASSERT_TRUE(xdotoolInstalled()) << "xdotool is needed (scripts/deps --test installs it)";
         windows_.emplace(server_->displayName());
         ASSERT_TRUE(windows_->isOpen());
     }
@@ -233,13 +219,7 @@ class GameOnRealScreen : public ::testing::Test {
 
     // Polls xrandr until the screen shows width x height or the time is up; the last reading.
     std::optional<XrandrState> waitForScreen(int width, int height, std::chrono::milliseconds within) const {
-        const auto deadline = Clock::now() + within;
-        for (;;) {
-            auto s = screen();
-            if (shows(s, width, height) || Clock::now() >= deadline)
-                return s;
-            std::this_thread::sleep_for(20ms);
-        }
+        return test_support::waitForScreen(displayName(), width, height, within);
     }
 
     GameProcess& startGame(const std::map<std::string, std::string>& environment = {},
@@ -254,48 +234,35 @@ class GameOnRealScreen : public ::testing::Test {
 
     // The main window once it is shown at the game output's corner with the keyboard focus, which
     // is when the launcher has done its part and the game waits for Continue.
+    // Nothing once the game has ended.
     std::optional<WindowId> waitForMainWindow(ScreenPoint corner = {0, 0}) {
-        const auto deadline = Clock::now() + kAnswerTimeout;
-        while (Clock::now() < deadline && game_->isRunning()) {
-            if (const auto window = windows_->mappedAt(kTitle, corner.x, corner.y);
-                window && windows_->hasFocus(*window))
-                return window;
-            std::this_thread::sleep_for(20ms);
-        }
-        return std::nullopt;
+        std::optional<WindowId> shown;
+        waitUntil(
+            [&] {
+                shown.reset();
+                if (!game_->isRunning())
+                    return true;
+                if (const auto window = windows_->mappedAt(kTitle, corner.x, corner.y);
+                    window && windows_->hasFocus(*window))
+                    shown = window;
+                return shown.has_value();
+            },
+            kAnswerTimeout, "the main window with the focus");
+        return shown;
     }
 
-    bool waitForNoGuardian() const {
-        const auto deadline = Clock::now() + kAnswerTimeout;
-        while (!guardiansOf(displayName()).empty()) {
-            if (Clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
+    ::testing::AssertionResult waitForNoGuardian() const {
+        return waitUntil([&] { return guardiansOf(displayName()).empty(); }, kAnswerTimeout,
+                         "the guardians' end");
     }
 
-    bool waitUntilUnmapped(WindowId window) {
-        const auto deadline = Clock::now() + kAnswerTimeout;
-        while (windows_->isMapped(window)) {
-            if (Clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
+    ::testing::AssertionResult waitUntilUnmapped(WindowId window) {
+        return waitUntil([&] { return !windows_->isMapped(window); }, kAnswerTimeout, "the window's unmap");
     }
 
     // Runs xdotool on the server; true when it exited with 0.
     bool xdotool(const std::vector<std::string>& arguments) const {
-        std::vector<std::string> argv{kXdotool};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        Subprocess tool{argv, {{"DISPLAY", displayName()}}};
-        if (!tool.isStarted())
-            return false;
-        tool.closeInput();
-        tool.readAll(kAnswerTimeout);
-        const auto status = tool.wait(kAnswerTimeout);
-        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+        return xdotoolSucceeds(displayName(), arguments, kAnswerTimeout);
     }
     bool clickAt(ScreenPoint at) const {
         return xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"});
@@ -370,10 +337,12 @@ TEST_P(ExitOnRealScreen, exitBringsBack1024x768AndEndsWithCodeZero) {
             ASSERT_EQ(kill(guardians.front(), SIGKILL), 0);
             // The game starts another in its place, which puts nothing back once the game has:
             // the reading right after the exit below still shows the game's own restore.
-            ASSERT_TRUE(eventually([&] {
-                const auto now = guardiansOf(displayName());
-                return std::find(now.begin(), now.end(), guardians.front()) == now.end();
-            }));
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    const auto now = guardiansOf(displayName());
+                    return std::find(now.begin(), now.end(), guardians.front()) == now.end();
+                },
+                kAnswerTimeout, "the killed guardian's end"));
         }
 
         ASSERT_TRUE(clickAt(kExit));
@@ -502,7 +471,8 @@ TEST_P(SecondStartOnRealScreen, aSecondStartBringsTheRunningGameToTheFrontAndEnd
     // The player turned to another program, which now covers the game and has the keyboard.
     const auto other = windows_->coverWithOwnWindow("another program");
     ASSERT_TRUE(other);
-    ASSERT_TRUE(eventually([&] { return windows_->hasFocus(*other) && windows_->isOnTop(*other); }));
+    ASSERT_TRUE(waitUntil([&] { return windows_->hasFocus(*other) && windows_->isOnTop(*other); },
+                          kAnswerTimeout, "the other program on top with the focus"));
 
     // Started in the same folder, where it would write its table.
     GameProcess second{displayName(), folder_->path(), environment};
@@ -510,7 +480,8 @@ TEST_P(SecondStartOnRealScreen, aSecondStartBringsTheRunningGameToTheFrontAndEnd
     const auto status = second.wait(kAnswerTimeout);
     ASSERT_TRUE(status) << "the second start did not end";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
-    EXPECT_TRUE(eventually([&] { return windows_->hasFocus(*window) && windows_->isOnTop(*window); }))
+    EXPECT_TRUE(waitUntil([&] { return windows_->hasFocus(*window) && windows_->isOnTop(*window); },
+                          kAnswerTimeout, "the running game on top"))
         << "the running game did not come to the front with the focus: focus " << windows_->hasFocus(*window)
         << ", on top " << windows_->isOnTop(*window) << ", " << describe(screen()) << "; the game said:\n"
         << first.logTail();
@@ -939,11 +910,13 @@ TEST_P(GuardianSignalled, theDesktopsModeComesBack) {
             ASSERT_EQ(kill(guardian, GetParam().guardianSignal), 0);
             if (GetParam().guardianSignal == SIGKILL) {
                 // The game sees its guardian go and starts another.
-                EXPECT_TRUE(eventually([&] {
-                    const auto now = guardiansOf(displayName());
-                    return now.size() == 1 && now.front() != guardian;
-                })) << "round "
-                    << round << ": no new guardian";
+                EXPECT_TRUE(waitUntil(
+                    [&] {
+                        const auto now = guardiansOf(displayName());
+                        return now.size() == 1 && now.front() != guardian;
+                    },
+                    kAnswerTimeout, "a new guardian"))
+                    << "round " << round << ": no new guardian";
             } else {
                 std::this_thread::sleep_for(300ms); // SIGTERM acts at once, if it acts at all
                 EXPECT_EQ(guardiansOf(displayName()), guardians) << "round " << round;

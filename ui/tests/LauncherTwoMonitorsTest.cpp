@@ -3,7 +3,10 @@
 // which the main window does not fill. Looked at through the server's own screen, driven with
 // xdotool.
 #include "tests/support/Subprocess.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/XServers.h"
+#include "tests/support/Xdotool.h"
 #include "tests/support/XrandrQuery.h"
 #include "ui/tests/WindowFrame.h"
 
@@ -30,13 +33,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using test_support::runAndCapture;
 using test_support::Subprocess;
 
 // Generous bounds on waiting for the game and the tools; nothing is expected to take this long.
 inline constexpr auto kAnswerTimeout = 30s;
-inline constexpr const char* kXdotool = "/usr/bin/xdotool";
-inline constexpr const char* kOpenbox = "/usr/bin/openbox";
 inline constexpr QRect kGameOutput{1024, 0, 640, 480}; // DUMMY1 once the game has switched it
 
 std::string describe(const QRect& r) {
@@ -51,8 +51,10 @@ class LauncherOnTwoMonitors : public ::testing::Test {
         server_.emplace(test_support::XorgServer::start(test_support::dummyConfig()));
         if (!server_->isRunning())
             GTEST_SKIP() << server_->failure();
-        ASSERT_EQ(access(kXdotool, X_OK), 0) << kXdotool << " is needed (scripts/deps --test installs it)";
-        ASSERT_EQ(access(kOpenbox, X_OK), 0) << kOpenbox << " is needed (scripts/deps --test installs it)";
+        ASSERT_TRUE(test_support::xdotoolInstalled())
+            << "xdotool is needed (scripts/deps --test installs it)";
+        ASSERT_TRUE(test_support::WindowManager::isInstalled())
+            << "openbox is needed (scripts/deps --test installs it)";
         const std::string name = server_->displayName();
         ASSERT_TRUE(test_support::lightSecondOutputAsPrimaryOnTheRight(name));
         const auto both = test_support::queryXrandr(name);
@@ -63,11 +65,8 @@ class LauncherOnTwoMonitors : public ::testing::Test {
         const Visual* visual = DefaultVisual(x_, DefaultScreen(x_));
         ASSERT_EQ(visual->red_mask, 0xff0000ul);
         ASSERT_TRUE(folder_.isValid());
-        windowManager_.emplace(std::vector<std::string>{kOpenbox, "--sm-disable"},
-                               std::map<std::string, std::string>{{"DISPLAY", name}});
-        ASSERT_TRUE(windowManager_->isStarted());
-        windowManager_->closeInput();
-        ASSERT_TRUE(waitUntil([&] { return windowManagerRuns(); })) << "openbox did not take the screen";
+        windowManager_.emplace(name, kAnswerTimeout);
+        ASSERT_TRUE(windowManager_->isRunning()) << windowManager_->failure();
     }
 
     void TearDown() override {
@@ -77,28 +76,8 @@ class LauncherOnTwoMonitors : public ::testing::Test {
             XCloseDisplay(x_);
     }
 
-    // A window manager that is running announces itself on the root window (EWMH).
-    bool windowManagerRuns() {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        const bool got =
-            XGetWindowProperty(x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False),
-                               0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
-            items == 1;
-        if (data)
-            XFree(data);
-        return got;
-    }
-
-    static bool waitUntil(const std::function<bool()>& done) {
-        for (const auto until = Clock::now() + kAnswerTimeout; Clock::now() < until;) {
-            if (done())
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
+    static ::testing::AssertionResult waitUntil(const std::function<bool()>& done) {
+        return test_support::waitUntil(done, kAnswerTimeout, "the game's windows", 100ms);
     }
 
     void startGame() {
@@ -111,9 +90,8 @@ class LauncherOnTwoMonitors : public ::testing::Test {
     }
 
     std::string xdotool(const std::vector<std::string>& arguments) {
-        std::vector<std::string> argv{kXdotool};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::string answer = runAndCapture(argv, {{"DISPLAY", server_->displayName()}}, kAnswerTimeout);
+        std::string answer =
+            test_support::xdotool(server_->displayName(), arguments, kAnswerTimeout).value_or(std::string{});
         while (!answer.empty() && answer.back() == '\n')
             answer.pop_back();
         return answer;
@@ -206,10 +184,7 @@ class LauncherOnTwoMonitors : public ::testing::Test {
     // for a millisecond or two as openbox pulls it back to the top edge; a narrow band is taken
     // fast enough to catch that.
     std::pair<int, int> leftMonitorLitWhile(const std::vector<std::string>& arguments) {
-        std::vector<std::string> argv{kXdotool};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        Subprocess tool{argv, {{"DISPLAY", server_->displayName()}}};
-        tool.closeInput();
+        const auto tool = test_support::startXdotool(server_->displayName(), arguments);
         int lit = 0, taken = 0;
         for (const auto until = Clock::now() + 1500ms; Clock::now() < until; ++taken) {
             XImage* grab = XGetImage(x_, DefaultRootWindow(x_), 0, 0, 1024, 64, AllPlanes, ZPixmap);
@@ -225,7 +200,7 @@ class LauncherOnTwoMonitors : public ::testing::Test {
             XDestroyImage(grab);
             lit += shown;
         }
-        tool.wait(kAnswerTimeout);
+        tool->wait(kAnswerTimeout);
         return {lit, taken};
     }
 
@@ -256,7 +231,7 @@ class LauncherOnTwoMonitors : public ::testing::Test {
 
     std::optional<test_support::XorgServer> server_;
     Display* x_ = nullptr;
-    std::optional<Subprocess> windowManager_;
+    std::optional<test_support::WindowManager> windowManager_;
     QTemporaryDir folder_; // the game's working directory
     std::optional<Subprocess> game_;
 };

@@ -2,7 +2,9 @@
 // command line answers without touching any screen, the one line a display it cannot reach gets,
 // and the display every part acts on when Qt's -display names another than $DISPLAY.
 #include "tests/support/TopLevelWindows.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XServers.h"
+#include "tests/support/Xdotool.h"
 #include "tests/support/XrandrQuery.h"
 
 #include <QDir>
@@ -23,11 +25,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::XorgServer;
-using Clock = std::chrono::steady_clock;
 
 // Bounds on waiting for the game and the tools: generous, the machine is shared and the sanitizer
 // build is slow.
 inline constexpr int kAnswerTimeoutMs = 30000;
+inline constexpr auto kAnswerTimeout = std::chrono::milliseconds(kAnswerTimeoutMs);
 // A start that cannot open its display ends within this, the hung server's case included.
 inline constexpr auto kGivesUpWithin = 5s;
 
@@ -92,30 +94,10 @@ QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-bool runTool(const QString& program, const QStringList& arguments, const std::string& display) {
-    QProcess tool;
-    tool.setProcessEnvironment(
-        gameEnvironment({QStringLiteral("DISPLAY=") + QString::fromStdString(display)}));
-    tool.start(program, arguments);
-    return tool.waitForFinished(kAnswerTimeoutMs) && tool.exitStatus() == QProcess::NormalExit &&
-           tool.exitCode() == 0;
-}
-
 bool clickAt(const std::string& display, int x, int y) {
-    return runTool(QStringLiteral("xdotool"),
-                   {"mousemove", QString::number(x), QString::number(y), "click", "1"}, display);
-}
-
-// Polls until `done` holds or the limit passes.
-template <typename Done>
-bool waitFor(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(kAnswerTimeoutMs)) {
-    const auto deadline = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
+    return test_support::xdotoolSucceeds(display,
+                                         {"mousemove", std::to_string(x), std::to_string(y), "click", "1"},
+                                         std::chrono::milliseconds(kAnswerTimeoutMs));
 }
 
 // An Xorg with the dummy driver at 1024 x 768 for each test, and a runtime folder of its own for
@@ -123,7 +105,7 @@ bool waitFor(Done done, std::chrono::milliseconds limit = std::chrono::milliseco
 class RealStart : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (access("/usr/bin/xdotool", X_OK) != 0)
+        if (!test_support::xdotoolInstalled())
             GTEST_SKIP() << "xdotool is needed (scripts/deps --test installs it)";
         server_.emplace(XorgServer::start(test_support::dummyConfig()));
         if (!server_->isRunning())
@@ -144,12 +126,15 @@ class RealStart : public ::testing::Test {
     // Waits for the game's main window at the screen's corner with the keyboard focus.
     bool mainWindowShown(const std::string& display, QProcess& game) {
         test_support::TopLevelWindows windows(display);
-        return windows.isOpen() && waitFor([&] {
-                   if (game.state() != QProcess::Running)
-                       return true;
-                   const auto window = windows.mappedAt("Glim", 0, 0);
-                   return window && windows.hasFocus(*window);
-               }) &&
+        return windows.isOpen() &&
+               test_support::waitUntil(
+                   [&] {
+                       if (game.state() != QProcess::Running)
+                           return true;
+                       const auto window = windows.mappedAt("Glim", 0, 0);
+                       return window && windows.hasFocus(*window);
+                   },
+                   std::chrono::milliseconds(kAnswerTimeoutMs), "the main window with the focus") &&
                game.state() == QProcess::Running;
     }
 
@@ -246,8 +231,8 @@ TEST_P(CommandLinePlay, theGameStartsSwitchingAsAskedAndExitEndsIt) {
 
     const int width = GetParam().switches ? 640 : 1024;
     const int height = GetParam().switches ? 480 : 768;
-    EXPECT_TRUE(waitFor([&] { return test_support::shows(screen(), width, height); }))
-        << test_support::describe(screen());
+    const auto shown = test_support::waitForScreen(display(), width, height, kAnswerTimeout);
+    EXPECT_TRUE(test_support::shows(shown, width, height)) << test_support::describe(shown);
     EXPECT_EQ(test_support::guardiansOf(display()).size(), GetParam().switches ? 1u : 0u);
 
     // Exit, at (568, 156) of the scene, which an unswitched screen shows in its middle.
@@ -378,8 +363,8 @@ TEST_F(TwoServers, theDisplayArgumentIsTheScreenTheGameSwitchesGuardsAndShowsOn)
     ASSERT_TRUE(game.waitForStarted(kAnswerTimeoutMs));
     ASSERT_TRUE(mainWindowShown(b, game)) << "no main window on " << b << "; the game said:\n"
                                           << game.readAllStandardError().toStdString();
-    EXPECT_TRUE(waitFor([&] { return test_support::shows(screen(), 640, 480); }))
-        << test_support::describe(screen());
+    const auto switched = test_support::waitForScreen(display(), 640, 480, kAnswerTimeout);
+    EXPECT_TRUE(test_support::shows(switched, 640, 480)) << test_support::describe(switched);
     EXPECT_EQ(test_support::guardiansOf(b).size(), 1u) << "the guardian holds B's mode";
 
     // A start on B finds the first game and ends; the guard is B's.

@@ -4,6 +4,7 @@
 // looked at through the server's own screen.
 #include "tests/support/Subprocess.h"
 #include "tests/support/XServers.h"
+#include "tests/support/Xdotool.h"
 #include "tests/support/XrandrQuery.h"
 #include "ui/tests/SceneShot.h"
 
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
@@ -29,7 +29,6 @@ using test_support::Subprocess;
 
 // Generous bounds on waiting for the game and the tools; nothing is expected to take this long.
 inline constexpr auto kAnswerTimeout = 30s;
-inline constexpr const char* kXdotool = "/usr/bin/xdotool";
 inline constexpr QSize kOutput{1920, 1080};
 
 // The ship is drawn at row 320 of the playfield, 32 pixels high, in a column of 32 pixels.
@@ -63,7 +62,8 @@ class ScaledSceneOnXorg : public ::testing::Test {
         server_.emplace(test_support::XorgServer::start(test_support::dummyConfig1920x1080Without640x480()));
         if (!server_->isRunning())
             GTEST_SKIP() << server_->failure();
-        ASSERT_EQ(access(kXdotool, X_OK), 0) << kXdotool << " is needed (scripts/deps --test installs it)";
+        ASSERT_TRUE(test_support::xdotoolInstalled())
+            << "xdotool is needed (scripts/deps --test installs it)";
         ASSERT_TRUE(test_support::shows(screen(), 1920, 1080)) << test_support::describe(screen());
         x_ = XOpenDisplay(server_->displayName().c_str());
         ASSERT_NE(x_, nullptr);
@@ -111,14 +111,10 @@ class ScaledSceneOnXorg : public ::testing::Test {
     }
 
     bool click(QPoint at, int button) {
-        Subprocess tool{{kXdotool, "mousemove", std::to_string(at.x()), std::to_string(at.y()), "click",
-                         std::to_string(button)},
-                        {{"DISPLAY", server_->displayName()}}};
-        if (!tool.isStarted())
-            return false;
-        tool.closeInput();
-        const auto status = tool.wait(kAnswerTimeout);
-        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+        return test_support::xdotoolSucceeds(
+            server_->displayName(),
+            {"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", std::to_string(button)},
+            kAnswerTimeout);
     }
 
     std::optional<test_support::XorgServer> server_;
