@@ -274,7 +274,7 @@ class GameOnRealScreen : public ::testing::Test {
     std::optional<GameProcess> game_;
 };
 
-TEST_F(GameOnRealScreen, theScreenIs640x480AndFilledByTheMainWindowWhileTheGameRuns) {
+TEST_F(GameOnRealScreen, TheScreenIs640x480AndFilledByTheMainWindowWhileTheGameRuns) {
     GameProcess& game = startGame();
     ASSERT_TRUE(game.isStarted());
     const auto window = waitForMainWindow();
@@ -318,7 +318,7 @@ const ExitCase kExitCases[] = {
 
 class ExitOnRealScreen : public GameOnRealScreen, public ::testing::WithParamInterface<ExitCase> {};
 
-TEST_P(ExitOnRealScreen, exitBringsBack1024x768AndEndsWithCodeZero) {
+TEST_P(ExitOnRealScreen, ExitBringsBack1024x768AndEndsWithCodeZero) {
     const bool levelRunning = GetParam().levelRunning;
     const bool guardianStopped = GetParam().guardianStopped;
     for (int attempt = 1;; ++attempt) {
@@ -365,7 +365,7 @@ TEST_P(ExitOnRealScreen, exitBringsBack1024x768AndEndsWithCodeZero) {
 INSTANTIATE_TEST_SUITE_P(Exit, ExitOnRealScreen, ::testing::ValuesIn(kExitCases),
                          [](const ::testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
 
-TEST_F(GameOnRealScreen, aCloseRequestDuringPlayBringsBack1024x768AndStopsTheLevelButTheWindowStays) {
+TEST_F(GameOnRealScreen, ACloseRequestDuringPlayBringsBack1024x768AndStopsTheLevelButTheWindowStays) {
     for (int attempt = 1;; ++attempt) {
         GameProcess& game = startGame();
         ASSERT_TRUE(game.isStarted());
@@ -412,7 +412,7 @@ TEST_F(GameOnRealScreen, aCloseRequestDuringPlayBringsBack1024x768AndStopsTheLev
     }
 }
 
-TEST_F(GameOnRealScreen, killMinusNineOfTheGameBringsBack1024x768WithinASecondAndLeavesNoLockBehind) {
+TEST_F(GameOnRealScreen, KillMinusNineOfTheGameBringsBack1024x768WithinASecondAndLeavesNoLockBehind) {
     TemporaryFolder runtime; // the user's runtime folder, where the desktop's lock lies
     const std::map<std::string, std::string> environment{{"XDG_RUNTIME_DIR", runtime.path()}};
     GameProcess& game = startGame(environment);
@@ -455,7 +455,7 @@ TEST_F(GameOnRealScreen, killMinusNineOfTheGameBringsBack1024x768WithinASecondAn
 // its guardian and the table stay the first game's business.
 class SecondStartOnRealScreen : public GameOnRealScreen, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(SecondStartOnRealScreen, aSecondStartBringsTheRunningGameToTheFrontAndEndsWithCodeZero) {
+TEST_P(SecondStartOnRealScreen, ASecondStartBringsTheRunningGameToTheFrontAndEndsWithCodeZero) {
     const bool levelRunning = GetParam();
     TemporaryFolder runtime; // the user's runtime folder, where the desktop's lock lies
     const std::map<std::string, std::string> environment{{"XDG_RUNTIME_DIR", runtime.path()}};
@@ -534,7 +534,7 @@ inline constexpr int kLauncherPlace = -6667;
 class StalledSoundOnRealScreen : public GameOnRealScreen,
                                  public ::testing::WithParamInterface<StalledExitCase> {};
 
-TEST_P(StalledSoundOnRealScreen, endingTheGameTakesAtMostTwoSecondsWithTheDesktopModeBack) {
+TEST_P(StalledSoundOnRealScreen, EndingTheGameTakesAtMostTwoSecondsWithTheDesktopModeBack) {
     TemporaryFolder fifoFolder;
     StalledSoundDevice device{fifoFolder.path()};
     ASSERT_TRUE(device.isOpen());
@@ -593,7 +593,7 @@ class UnswitchedScreen : public GameOnRealScreen, public ::testing::WithParamInt
     }
 };
 
-TEST_P(UnswitchedScreen, theModeIsLeftAloneAndTheCentredSceneStartsTheLevel) {
+TEST_P(UnswitchedScreen, TheModeIsLeftAloneAndTheCentredSceneStartsTheLevel) {
     GameProcess& game = startGame({}, GetParam().argument);
     ASSERT_TRUE(game.isStarted());
     // The switch is made in the main window's load, before it is shown.
@@ -643,7 +643,7 @@ class GameOnTwoOutputs : public GameOnRealScreen {
     }
 };
 
-TEST_F(GameOnTwoOutputs, theWindowFillsThePrimaryOutputThatIsSwitched) {
+TEST_F(GameOnTwoOutputs, TheWindowFillsThePrimaryOutputThatIsSwitched) {
     GameProcess& game = startGame();
     ASSERT_TRUE(game.isStarted());
     const ScreenPoint primary{1024, 0};
@@ -719,7 +719,7 @@ class HostileGuardPlace : public GameOnRealScreen, public ::testing::WithParamIn
     std::string planted_;
 };
 
-TEST_P(HostileGuardPlace, aSecondGameNeverTakesTheSwitchedModeAndTheDesktopsModeComesBack) {
+TEST_P(HostileGuardPlace, ASecondGameNeverTakesTheSwitchedModeAndTheDesktopsModeComesBack) {
     if (geteuid() != 0)
         GTEST_SKIP() << "the player and the other user are two users: only root can make them here";
     const auto player = unusedUser();
@@ -803,7 +803,7 @@ int connectToGuard(const std::string& name, std::chrono::milliseconds wait) {
 
 // Another user's program holding the game's guard: a second game must not believe it, and plays
 // without switching, saying so.
-TEST_F(GameOnRealScreen, aGuardHeldByAnotherUserLeavesTheModeAloneAndSaysSo) {
+TEST_F(GameOnRealScreen, AGuardHeldByAnotherUserLeavesTheModeAloneAndSaysSo) {
     if (geteuid() != 0)
         GTEST_SKIP() << "another user is needed, and only root can act as one here";
     const std::string name = guardAddressName(displayName());
@@ -887,7 +887,7 @@ inline constexpr int kSignalRounds = 3;
 class GuardianSignalled : public GameOnRealScreen,
                           public ::testing::WithParamInterface<GuardianSignalCase> {};
 
-TEST_P(GuardianSignalled, theDesktopsModeComesBack) {
+TEST_P(GuardianSignalled, TheDesktopsModeComesBack) {
     for (int round = 1; round <= kSignalRounds; ++round) {
         GameProcess& game = startGame();
         ASSERT_TRUE(game.isStarted());
@@ -992,7 +992,7 @@ int median(std::vector<int> values) {
 // Frames in the ten seconds after Continue, with and without a flood on the guard's socket; during
 // the flood a later start is still answered. The counts are printed and recorded, not judged
 // against a figure: the machine is shared.
-TEST_F(GameOnRealScreen, aFloodOfStartsLeavesTheFrameLoopRunningAndALaterStartIsStillAnswered) {
+TEST_F(GameOnRealScreen, AFloodOfStartsLeavesTheFrameLoopRunningAndALaterStartIsStillAnswered) {
     std::vector<int> quiet;
     std::vector<int> flooded;
     std::vector<int> rates;

@@ -238,7 +238,7 @@ class LauncherOnTwoMonitors : public ::testing::Test {
 
 // Regression: openbox pulled the launcher from (-6667, -6667) to the left monitor's edge, where a
 // strip of it showed beside the game.
-TEST_F(LauncherOnTwoMonitors, theLauncherNeverShowsAndAltTabLeavesTheMainWindowActive) {
+TEST_F(LauncherOnTwoMonitors, TheLauncherNeverShowsAndAltTabLeavesTheMainWindowActive) {
     startGame();
     ASSERT_TRUE(game_->isStarted());
     std::string main;

@@ -176,7 +176,7 @@ const AnswerCase kAnswerCases[] = {
 
 class CommandLineAnswer : public RealStart, public ::testing::WithParamInterface<AnswerCase> {};
 
-TEST_P(CommandLineAnswer, answersOnItsStreamWithItsExitCodeAndOpensNothing) {
+TEST_P(CommandLineAnswer, AnswersOnItsStreamWithItsExitCodeAndOpensNothing) {
     const AnswerCase& c = GetParam();
     for (const bool inASession : {true, false}) {
         SCOPED_TRACE(inASession ? "in a desktop session" : "without any display");
@@ -221,7 +221,7 @@ const PlayCase kPlayCases[] = {
 
 class CommandLinePlay : public RealStart, public ::testing::WithParamInterface<PlayCase> {};
 
-TEST_P(CommandLinePlay, theGameStartsSwitchingAsAskedAndExitEndsIt) {
+TEST_P(CommandLinePlay, TheGameStartsSwitchingAsAskedAndExitEndsIt) {
     QStringList arguments = GetParam().arguments;
     arguments.replaceInStrings(QStringLiteral("@"), QString::fromStdString(display()));
     QProcess game;
@@ -312,7 +312,7 @@ const UnreachableCase kUnreachableCases[] = {
 
 class UnreachableDisplay : public ::testing::TestWithParam<UnreachableCase> {};
 
-TEST_P(UnreachableDisplay, endsWithinSecondsWithOneLineNamingItExitCodeOneAndNothingWritten) {
+TEST_P(UnreachableDisplay, EndsWithinSecondsWithOneLineNamingItExitCodeOneAndNothingWritten) {
     const UnreachableCase& c = GetParam();
     SilentServer silent;
     ASSERT_FALSE(silent.display().empty()) << "no free display number for the silent server";
@@ -355,7 +355,7 @@ class TwoServers : public RealStart {
     std::optional<XorgServer> other_;
 };
 
-TEST_F(TwoServers, theDisplayArgumentIsTheScreenTheGameSwitchesGuardsAndShowsOn) {
+TEST_F(TwoServers, TheDisplayArgumentIsTheScreenTheGameSwitchesGuardsAndShowsOn) {
     const std::string a = other_->displayName(); // $DISPLAY
     const std::string b = display();             // -display
     QProcess game;

@@ -124,7 +124,7 @@ class ScaledSceneOnXorg : public ::testing::Test {
     QImage lastShot_;
 };
 
-TEST_F(ScaledSceneOnXorg, theSceneIsDrawnTwiceAsLargeInTheMiddleAndItsCyanSteersTheShip) {
+TEST_F(ScaledSceneOnXorg, TheSceneIsDrawnTwiceAsLargeInTheMiddleAndItsCyanSteersTheShip) {
     startGame();
     ASSERT_TRUE(game_->isStarted());
     const SceneOnScreen scene = centredScene(kOutput, 2);

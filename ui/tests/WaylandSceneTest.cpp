@@ -76,7 +76,7 @@ class WaylandScene : public ::testing::Test {
     game::SeededRandom random_{5};
 };
 
-TEST_F(WaylandScene, theMainWindowIsFullScreenWithTheSceneTwiceAsLargeAndItsCyanSteersTheShip) {
+TEST_F(WaylandScene, TheMainWindowIsFullScreenWithTheSceneTwiceAsLargeAndItsCyanSteersTheShip) {
     EXPECT_FALSE(display::ApplyMode(0)) << "the mode module refuses the switch on Wayland";
     Form2 launcher{&random_};
     launcher.Form_Load();
