@@ -3,6 +3,7 @@
 // way the game can end. The game is played by glim_mode_switch_driver, which makes the main
 // window's display calls.
 #include "tests/support/Subprocess.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XServers.h"
 #include "tests/support/XrandrQuery.h"
 
@@ -28,7 +29,6 @@ using namespace ::test_support;
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // How long a child may take to answer: generous, machines are shared and sanitizer builds slow.
 inline constexpr auto kAnswerTimeout = 30s;
@@ -69,23 +69,12 @@ class RealScreen : public ::testing::Test {
 
     // Polls xrandr until the screen shows width x height or the time is up; the last reading.
     std::optional<XrandrState> waitForScreen(int width, int height, std::chrono::milliseconds within) const {
-        const auto deadline = Clock::now() + within;
-        for (;;) {
-            auto s = screen();
-            if (shows(s, width, height) || Clock::now() >= deadline)
-                return s;
-            std::this_thread::sleep_for(5ms);
-        }
+        return test_support::waitForScreen(displayName(), width, height, within, 5ms);
     }
 
-    bool waitForNoGuardian(std::chrono::milliseconds within) const {
-        const auto deadline = Clock::now() + within;
-        while (!guardiansOf(displayName()).empty()) {
-            if (Clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(10ms);
-        }
-        return true;
+    ::testing::AssertionResult waitForNoGuardian(std::chrono::milliseconds within) const {
+        return waitUntil([&] { return guardiansOf(displayName()).empty(); }, within, "the guardians' end",
+                         10ms);
     }
 
     Game startGame() const {
@@ -197,10 +186,9 @@ TEST_P(GoneBeforeTheSwitch, LeavesTheDesktopAsItWasAndNoGuardian) {
     Subprocess game({GLIM_MODE_SWITCH_DRIVER, "--load-later"}, {{"DISPLAY", displayName()}});
     ASSERT_TRUE(game.isStarted());
     ASSERT_EQ(game.readLine(kAnswerTimeout), "platform");
-    const auto deadline = Clock::now() + kAnswerTimeout;
-    while (guardiansOf(displayName()).empty() && Clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
-    ASSERT_FALSE(guardiansOf(displayName()).empty()) << "no guardian started ahead of the switch";
+    ASSERT_TRUE(waitUntil([&] { return !guardiansOf(displayName()).empty(); }, kAnswerTimeout,
+                          "a guardian's start", 5ms))
+        << "no guardian started ahead of the switch";
 
     GetParam().end(game);
     const auto status = game.wait(kAnswerTimeout);

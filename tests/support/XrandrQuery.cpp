@@ -113,14 +113,14 @@ bool lightSecondOutputAsPrimaryOnTheRight(const std::string& displayName) {
 }
 
 std::optional<XrandrState> waitForScreen(const std::string& displayName, int width, int height,
-                                         std::chrono::milliseconds within) {
+                                         std::chrono::milliseconds within, std::chrono::milliseconds step) {
     std::optional<XrandrState> last;
     waitUntil(
         [&] {
             last = queryXrandr(displayName);
             return shows(last, width, height);
         },
-        within, "the screen's mode");
+        within, "the screen's mode", step);
     return last;
 }
 

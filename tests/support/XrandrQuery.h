@@ -49,7 +49,8 @@ bool lightSecondOutputAsPrimaryOnTheRight(const std::string& displayName);
 
 // Polls xrandr until the screen shows width x height or the limit passes; the last reading.
 std::optional<XrandrState> waitForScreen(const std::string& displayName, int width, int height,
-                                         std::chrono::milliseconds within);
+                                         std::chrono::milliseconds within,
+                                         std::chrono::milliseconds step = std::chrono::milliseconds(20));
 
 // Whether the screen and its output's mode are both width x height.
 bool shows(const std::optional<XrandrState>& state, int width, int height);

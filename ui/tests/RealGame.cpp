@@ -165,9 +165,8 @@ std::chrono::milliseconds RealGame::exitGame() {
     const auto clicked = Clock::now();
     click(kExitCentre);
     // Polled without the log's pause: the pipe closes as the program ends.
-    bool ended = false;
-    for (const auto until = clicked + kProgramEnd; !ended && Clock::now() < until;)
-        ended = game_.waitForFinished(10);
+    const bool ended = static_cast<bool>(test_support::waitUntil([&] { return game_.waitForFinished(10); },
+                                                                 kProgramEnd, "the game's end", 0ms));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - clicked);
     log_ += game_.readAllStandardError();
     EXPECT_TRUE(ended) << "Exit did not end the program";

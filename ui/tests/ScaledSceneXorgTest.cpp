@@ -3,6 +3,7 @@
 // it, and presses on the cyan, at the places the player sees, steer the ship. Driven with xdotool,
 // looked at through the server's own screen.
 #include "tests/support/Subprocess.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XServers.h"
 #include "tests/support/Xdotool.h"
 #include "tests/support/XrandrQuery.h"
@@ -14,7 +15,6 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
-#include <thread>
 #include <unistd.h>
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -24,7 +24,6 @@ namespace ui::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using test_support::Subprocess;
 
 // Generous bounds on waiting for the game and the tools; nothing is expected to take this long.
@@ -96,15 +95,14 @@ class ScaledSceneOnXorg : public ::testing::Test {
     // answer. The screenshot taken last stays in lastShot_ (and, with GLIM_TEST_SHOTS naming a
     // folder, in a file there to look at).
     std::string waitForScreen(const std::function<std::string(const QImage&)>& check, const char* name) {
-        const auto deadline = Clock::now() + kAnswerTimeout;
         std::string problem;
-        do {
-            lastShot_ = shot();
-            problem = check(lastShot_);
-            if (problem.empty())
-                break;
-            std::this_thread::sleep_for(50ms);
-        } while (Clock::now() < deadline);
+        test_support::waitUntil(
+            [&] {
+                lastShot_ = shot();
+                problem = check(lastShot_);
+                return problem.empty();
+            },
+            kAnswerTimeout, name, 50ms);
         if (const QByteArray dir = qgetenv("GLIM_TEST_SHOTS"); !dir.isEmpty())
             lastShot_.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
         return problem;

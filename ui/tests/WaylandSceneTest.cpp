@@ -4,6 +4,7 @@
 // test input at the window's logical places, which weston's headless output cannot take from
 // outside.
 #include "display/ScreenModule.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/Weston.h"
 #include "ui/Form1.h"
 #include "ui/Form2.h"
@@ -23,7 +24,6 @@ namespace ui::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 using test_support::Weston;
 
@@ -57,17 +57,19 @@ class WaylandScene : public ::testing::Test {
     // Polls weston's screen until it passes `check` ("" meaning it does) or the time is up; the
     // last answer. With GLIM_TEST_SHOTS naming a folder the last screenshot is kept there.
     std::string waitForScreen(const std::function<std::string(const QImage&)>& check, const char* name) {
-        const auto deadline = Clock::now() + kAnswerTimeout;
         std::string problem;
         QImage shot;
-        do {
-            QCoreApplication::processEvents();
-            shot = screenshot();
-            problem = check(shot);
-            if (problem.empty())
-                break;
-            QTest::qWait(100);
-        } while (Clock::now() < deadline);
+        test_support::waitUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                shot = screenshot();
+                problem = check(shot);
+                if (problem.empty())
+                    return true;
+                QTest::qWait(100);
+                return false;
+            },
+            kAnswerTimeout, name, 0ms);
         if (const QByteArray dir = qgetenv("GLIM_TEST_SHOTS"); !dir.isEmpty())
             shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
         return problem;

@@ -1,6 +1,7 @@
 // The real glim binary on a real X server (Xvfb), driven with xdotool: it starts, Enter presses
 // the focused Continue, frames are logged, and Exit ends it with exit code 0. And the binary
 // without any display.
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XServers.h"
 #include "tests/support/Xdotool.h"
 
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class XvfbGame : public ::testing::Test {
   protected:
@@ -82,11 +81,15 @@ TEST_F(XvfbGame, StartsPlaysOnEnterLogsFramesAndExitsWithCodeZero) {
     // Enter presses Continue, which has the focus; the level's frames show up in the log.
     xdotool({"key", "Return"});
     QByteArray log;
-    const auto until = Clock::now() + std::chrono::seconds(20);
-    while (log.count("glim.frame") < 20 && Clock::now() < until && game.state() == QProcess::Running) {
-        game.waitForReadyRead(200);
-        log += game.readAllStandardError();
-    }
+    test_support::waitUntil(
+        [&] {
+            if (log.count("glim.frame") >= 20 || game.state() != QProcess::Running)
+                return true;
+            game.waitForReadyRead(200);
+            log += game.readAllStandardError();
+            return false;
+        },
+        std::chrono::seconds(20), "the level's frames", std::chrono::milliseconds(0));
     EXPECT_GE(log.count("glim.frame"), 20) << log.toStdString();
 
     // Exit, at (512, 144) and 113 x 25 on the screen.
