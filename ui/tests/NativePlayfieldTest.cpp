@@ -44,13 +44,7 @@ class NativePlayfield : public ::testing::Test {
             << "no native window on " << qPrintable(QGuiApplication::platformName());
     }
 
-    QImage onScreen() {
-        field.waitUntilShown();
-        return window.screen()
-            ->grabWindow(window.winId(), 7, 7, 487, 372)
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage onScreen() { return playfieldOnScreen(window, field); }
 
     // The X server tells the playfield what to put again in its own time: events are delivered
     // until the screen shows the image, within a limit that only tells a fault from a slow server.
