@@ -1,7 +1,7 @@
 # glim_add_test(glim_<module>_<area>_tests SOURCES a.cpp b.cpp LIBS lib1 lib2
 #               [APPLICATION Core|Widgets] [ENVIRONMENT_MODIFICATION ...])
 # One GoogleTest executable per module area, every case listed in ctest under its module's label
-# (the first folder of its path: ctest -L ui). Each links the test-support library, whose
+# (the first folder of its path, below tests/ for the shared ones: ctest -L ui). Each links the test-support library, whose
 # main() sets the headless platforms; APPLICATION adds the Qt application object the cases need.
 if(BUILD_TESTING)
     find_package(GTest REQUIRED)
@@ -37,6 +37,8 @@ function(glim_add_test name)
         message(FATAL_ERROR "${name}: APPLICATION is Core or Widgets, not ${ARG_APPLICATION}")
     endif()
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    # The module's folder; the shared test folders (tests/support) are named by their own.
+    string(REGEX REPLACE "^tests/" "" folder "${folder}")
     string(REGEX REPLACE "/.*" "" module "${folder}")
     set(properties PROPERTIES LABELS ${module})
     if(ARG_ENVIRONMENT_MODIFICATION)
