@@ -1,34 +1,48 @@
-# glim_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS label] [OWN_MAIN])
-# One GoogleTest executable per module area, every case listed in ctest, run headless (the shared
-# main() sets the headless platforms). ctest takes one label per test program here.
+# glim_add_test(glim_<module>_<area>_tests SOURCES a.cpp b.cpp LIBS lib1 lib2
+#               [APPLICATION Core|Widgets] [ENVIRONMENT_MODIFICATION ...])
+# One GoogleTest executable per module area, every case listed in ctest under its module's label
+# (the first folder of its path, below tests/ for the shared ones: ctest -L ui). Each links the test-support library, whose
+# main() sets the headless platforms; APPLICATION adds the Qt application object the cases need.
 if(BUILD_TESTING)
     find_package(GTest REQUIRED)
     include(GoogleTest)
 endif()
 
 function(glim_add_test name)
-    cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS;LABELS;ENVIRONMENT_MODIFICATION" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN" "APPLICATION" "SOURCES;LIBS;LABELS;ENVIRONMENT_MODIFICATION" ${ARGN})
     if(NOT BUILD_TESTING)
         return()
     endif()
-    add_executable(${name} ${ARG_SOURCES})
-    if(NOT ARG_OWN_MAIN) # a program that needs a QApplication brings its own main()
-        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TestMain.cpp)
+    # Said plainly rather than let the words fall into LIBS.
+    if(ARG_OWN_MAIN)
+        message(FATAL_ERROR "${name}: every test program takes main() from tests/support; "
+                            "APPLICATION Core|Widgets gives it a Qt application object")
     endif()
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
-    list(LENGTH ARG_LABELS label_count)
-    if(label_count GREATER 1)
-        message(FATAL_ERROR "${name}: one label per test program")
-    endif()
-    set(properties)
     if(ARG_LABELS)
-        list(APPEND properties LABELS ${ARG_LABELS})
+        message(FATAL_ERROR "${name}: each test program carries its module's label and no other")
     endif()
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "${name}: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
+    if(NOT name MATCHES "^glim_[a-z0-9]+(_[a-z0-9]+)*_tests$")
+        message(FATAL_ERROR "${name}: test programs are named glim_<module>_<area>_tests")
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} glim_test_support)
+    if(ARG_APPLICATION STREQUAL "Core")
+        target_link_libraries(${name} PRIVATE glim_test_core_application)
+    elseif(ARG_APPLICATION STREQUAL "Widgets")
+        target_link_libraries(${name} PRIVATE glim_test_widgets_application)
+    elseif(ARG_APPLICATION)
+        message(FATAL_ERROR "${name}: APPLICATION is Core or Widgets, not ${ARG_APPLICATION}")
+    endif()
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    # The module's folder; the shared test folders (tests/support) are named by their own.
+    string(REGEX REPLACE "^tests/" "" folder "${folder}")
+    string(REGEX REPLACE "/.*" "" module "${folder}")
+    set(properties PROPERTIES LABELS ${module})
     if(ARG_ENVIRONMENT_MODIFICATION)
         list(APPEND properties ENVIRONMENT_MODIFICATION "${ARG_ENVIRONMENT_MODIFICATION}")
-    endif()
-    if(properties)
-        list(PREPEND properties PROPERTIES)
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60

@@ -39,7 +39,7 @@ void PrintTo(const DesktopCase& c, std::ostream* os) {
 
 class DesktopName : public ::testing::TestWithParam<DesktopCase> {};
 
-TEST_P(DesktopName, aDisplayIsOneDesktopWhateverScreenIsNamed) {
+TEST_P(DesktopName, ADisplayIsOneDesktopWhateverScreenIsNamed) {
     EXPECT_EQ(desktopName(Platform::named(GetParam().platform), GetParam().x11, GetParam().wayland),
               GetParam().name);
 }
@@ -161,7 +161,7 @@ class OneGameTest : public ::testing::Test {
     }
 };
 
-TEST_F(OneGameTest, aSecondStartIsAnsweredOnceTheFirstGameCameToTheFront) {
+TEST_F(OneGameTest, ASecondStartIsAnsweredOnceTheFirstGameCameToTheFront) {
     OneGame first = OneGame::claim(guard());
     ASSERT_EQ(first.role(), OneGame::Role::First);
     EXPECT_TRUE(first.plays());
@@ -178,7 +178,7 @@ TEST_F(OneGameTest, aSecondStartIsAnsweredOnceTheFirstGameCameToTheFront) {
     EXPECT_EQ(OneGame::claim(guard("x11-:6")).role(), OneGame::Role::First);
 }
 
-TEST_F(OneGameTest, aSecondStartThatTheFirstDoesNotAnswerDoesNotPlay) {
+TEST_F(OneGameTest, ASecondStartThatTheFirstDoesNotAnswerDoesNotPlay) {
     OneGame first = OneGame::claim(guard());
     ASSERT_EQ(first.role(), OneGame::Role::First);
     // No event loop turns: the first game never answers.
@@ -187,7 +187,7 @@ TEST_F(OneGameTest, aSecondStartThatTheFirstDoesNotAnswerDoesNotPlay) {
     EXPECT_FALSE(second.plays());
 }
 
-TEST_F(OneGameTest, aGameKilledWithTheGuardLeavesNothingThatStopsTheNextOne) {
+TEST_F(OneGameTest, AGameKilledWithTheGuardLeavesNothingThatStopsTheNextOne) {
     const pid_t holder = holdGuard(guard(), Holding::ListenAndAnswer, geteuid(), 60s);
     ASSERT_GT(holder, 0);
     ASSERT_EQ(OneGame::claim(guard(), 200ms).role(), OneGame::Role::SecondAnswered) << "the guard is held";
@@ -199,7 +199,7 @@ TEST_F(OneGameTest, aGameKilledWithTheGuardLeavesNothingThatStopsTheNextOne) {
     EXPECT_EQ(OneGame::claim(guard(), 200ms).role(), OneGame::Role::SecondSilent);
 }
 
-TEST_F(OneGameTest, aHolderThatEndsWhileAStartWaitsLeavesThatStartToPlay) {
+TEST_F(OneGameTest, AHolderThatEndsWhileAStartWaitsLeavesThatStartToPlay) {
     // Binds and never listens, then ends: a game that died while starting.
     const pid_t holder = holdGuard(guard(), Holding::BindOnly, geteuid(), 1s);
     ASSERT_GT(holder, 0);
@@ -216,7 +216,7 @@ struct StrangerCase {
 
 class GuardOfAnotherUser : public OneGameTest, public ::testing::WithParamInterface<StrangerCase> {};
 
-TEST_P(GuardOfAnotherUser, isNeverBelievedAndTheGamePlaysWithoutSwitching) {
+TEST_P(GuardOfAnotherUser, IsNeverBelievedAndTheGamePlaysWithoutSwitching) {
     if (!canActAsAnotherUser())
         GTEST_SKIP() << "another user is needed, and only root can act as one here";
     const pid_t holder = holdGuard(guard(), GetParam().how, kOtherUser, 60s);
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Holders, GuardOfAnotherUser,
                                            StrangerCase{"bindsAndNeverListens", Holding::BindOnly}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OneGameTest, aStartOfAnotherUserNeitherBringsTheGameToTheFrontNorIsAnswered) {
+TEST_F(OneGameTest, AStartOfAnotherUserNeitherBringsTheGameToTheFrontNorIsAnswered) {
     if (!canActAsAnotherUser())
         GTEST_SKIP() << "another user is needed, and only root can act as one here";
     OneGame first = OneGame::claim(guard());
@@ -267,7 +267,7 @@ TEST_F(OneGameTest, aStartOfAnotherUserNeitherBringsTheGameToTheFrontNorIsAnswer
 
 // A flood of starts: one turn serves a bounded number and brings the game to the front once for
 // all of them; the rest wait for the next turn.
-TEST_F(OneGameTest, oneTurnAnswersAtMostItsShareOfWaitingStartsAndBringsTheGameToTheFrontOnce) {
+TEST_F(OneGameTest, OneTurnAnswersAtMostItsShareOfWaitingStartsAndBringsTheGameToTheFrontOnce) {
     OneGame first = OneGame::claim(guard());
     ASSERT_EQ(first.role(), OneGame::Role::First);
     int broughtToFront = 0;

@@ -23,7 +23,7 @@ void PrintTo(const FieldCase& c, std::ostream* os) {
 
 class DevModeField : public ::testing::TestWithParam<FieldCase> {};
 
-TEST_P(DevModeField, landsAtItsWindowsOffsetAndNowhereElse) {
+TEST_P(DevModeField, LandsAtItsWindowsOffsetAndNowhereElse) {
     const FieldCase& c = GetParam();
     DevMode mode;
     c.set(mode);
@@ -64,14 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"dmDisplayFrequency", [](DevMode& m) { m.dmDisplayFrequency = 75; },
                                 devmode_offset::dmDisplayFrequency, 4, 75}));
 
-TEST(DevModeBytes, everyByteSurvivesTheTripIntoTheRecordAndBack) {
+TEST(DevModeBytes, EveryByteSurvivesTheTripIntoTheRecordAndBack) {
     DevModeBytes bytes;
     for (std::size_t i = 0; i < kDevModeSize; ++i)
         bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
     EXPECT_EQ(DevMode::fromBytes(bytes).toBytes(), bytes);
 }
 
-TEST(DevModeBytes, anUntouchedRecordIsAllZeroBytes) {
+TEST(DevModeBytes, AnUntouchedRecordIsAllZeroBytes) {
     EXPECT_EQ(DevMode{}.toBytes(), DevModeBytes{});
 }
 

@@ -2,12 +2,14 @@
 // started here), played with real clicks, key presses and close requests, the screen read back
 // with the real xrandr client: 640 x 480 while the game runs, and 1024 x 768 back on Exit, on a
 // close during play, and after kill -9; a screen without 640 x 480 is left alone.
-#include "display/tests/StuckSoundDevices.h"
-#include "display/tests/Subprocess.h"
-#include "display/tests/TopLevelWindows.h"
-#include "display/tests/XorgServer.h"
-#include "display/tests/XrandrQuery.h"
 #include "game/GameState.h"
+#include "tests/support/StuckSoundDevices.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/TopLevelWindows.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/support/XServers.h"
+#include "tests/support/Xdotool.h"
+#include "tests/support/XrandrQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,7 @@
 #include <vector>
 
 namespace display::testing {
+using namespace ::test_support;
 namespace {
 
 using namespace std::chrono_literals;
@@ -59,7 +62,6 @@ inline constexpr int kFramesNoLevelCanEndIn = (game::kShipRow - game::kCell) / k
 // Fresh games a test tries when the test itself was too slow to act within those frames.
 inline constexpr int kAttempts = 3;
 
-inline constexpr const char* kXdotool = "/usr/bin/xdotool";
 inline constexpr const char* kTitle = "Glim";
 
 // Centres of the controls on the screen (top-left corner plus half of 113 x 25).
@@ -76,18 +78,6 @@ std::string describeStatus(int status) {
     if (WIFSIGNALED(status))
         return "killed by signal " + std::to_string(WTERMSIG(status));
     return "wait status " + std::to_string(status);
-}
-
-// Polls until done() holds or the time is up.
-template <typename Condition>
-bool eventually(Condition done, std::chrono::milliseconds within = kAnswerTimeout) {
-    const auto deadline = Clock::now() + within;
-    while (!done()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
 }
 
 // The live guardians holding a mode of this display: the game's helper process, started in a
@@ -158,14 +148,11 @@ class GameProcess {
         return ticks;
     }
 
+    // Stops waiting once the game has ended.
     bool waitForFrames(int atLeast, std::chrono::milliseconds within) {
-        const auto deadline = Clock::now() + within;
-        while (framesLogged() < atLeast) {
-            if (Clock::now() >= deadline || !isRunning())
-                return framesLogged() >= atLeast;
-            std::this_thread::sleep_for(10ms);
-        }
-        return true;
+        waitUntil([&] { return framesLogged() >= atLeast || !isRunning(); }, within, "the game's frames",
+                  10ms);
+        return framesLogged() >= atLeast;
     }
 
     // The end of what the game wrote on standard error, for failure messages.
@@ -217,7 +204,7 @@ class GameOnRealScreen : public ::testing::Test {
         if (!server_->isRunning())
             GTEST_SKIP() << server_->failure();
         ASSERT_TRUE(shows(screen(), 1024, 768)) << "the server starts at 1024x768: " << describe(screen());
-        ASSERT_EQ(access(kXdotool, X_OK), 0) << kXdotool << " is needed (scripts/deps --test installs it)";
+        ASSERT_TRUE(xdotoolInstalled()) << "xdotool is needed (scripts/deps --test installs it)";
         windows_.emplace(server_->displayName());
         ASSERT_TRUE(windows_->isOpen());
     }
@@ -232,13 +219,7 @@ class GameOnRealScreen : public ::testing::Test {
 
     // Polls xrandr until the screen shows width x height or the time is up; the last reading.
     std::optional<XrandrState> waitForScreen(int width, int height, std::chrono::milliseconds within) const {
-        const auto deadline = Clock::now() + within;
-        for (;;) {
-            auto s = screen();
-            if (shows(s, width, height) || Clock::now() >= deadline)
-                return s;
-            std::this_thread::sleep_for(20ms);
-        }
+        return test_support::waitForScreen(displayName(), width, height, within);
     }
 
     GameProcess& startGame(const std::map<std::string, std::string>& environment = {},
@@ -253,48 +234,35 @@ class GameOnRealScreen : public ::testing::Test {
 
     // The main window once it is shown at the game output's corner with the keyboard focus, which
     // is when the launcher has done its part and the game waits for Continue.
+    // Nothing once the game has ended.
     std::optional<WindowId> waitForMainWindow(ScreenPoint corner = {0, 0}) {
-        const auto deadline = Clock::now() + kAnswerTimeout;
-        while (Clock::now() < deadline && game_->isRunning()) {
-            if (const auto window = windows_->mappedAt(kTitle, corner.x, corner.y);
-                window && windows_->hasFocus(*window))
-                return window;
-            std::this_thread::sleep_for(20ms);
-        }
-        return std::nullopt;
+        std::optional<WindowId> shown;
+        waitUntil(
+            [&] {
+                shown.reset();
+                if (!game_->isRunning())
+                    return true;
+                if (const auto window = windows_->mappedAt(kTitle, corner.x, corner.y);
+                    window && windows_->hasFocus(*window))
+                    shown = window;
+                return shown.has_value();
+            },
+            kAnswerTimeout, "the main window with the focus");
+        return shown;
     }
 
-    bool waitForNoGuardian() const {
-        const auto deadline = Clock::now() + kAnswerTimeout;
-        while (!guardiansOf(displayName()).empty()) {
-            if (Clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
+    ::testing::AssertionResult waitForNoGuardian() const {
+        return waitUntil([&] { return guardiansOf(displayName()).empty(); }, kAnswerTimeout,
+                         "the guardians' end");
     }
 
-    bool waitUntilUnmapped(WindowId window) {
-        const auto deadline = Clock::now() + kAnswerTimeout;
-        while (windows_->isMapped(window)) {
-            if (Clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
+    ::testing::AssertionResult waitUntilUnmapped(WindowId window) {
+        return waitUntil([&] { return !windows_->isMapped(window); }, kAnswerTimeout, "the window's unmap");
     }
 
     // Runs xdotool on the server; true when it exited with 0.
     bool xdotool(const std::vector<std::string>& arguments) const {
-        std::vector<std::string> argv{kXdotool};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        Subprocess tool{argv, {{"DISPLAY", displayName()}}};
-        if (!tool.isStarted())
-            return false;
-        tool.closeInput();
-        tool.readAll(kAnswerTimeout);
-        const auto status = tool.wait(kAnswerTimeout);
-        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+        return xdotoolSucceeds(displayName(), arguments, kAnswerTimeout);
     }
     bool clickAt(ScreenPoint at) const {
         return xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"});
@@ -306,7 +274,7 @@ class GameOnRealScreen : public ::testing::Test {
     std::optional<GameProcess> game_;
 };
 
-TEST_F(GameOnRealScreen, theScreenIs640x480AndFilledByTheMainWindowWhileTheGameRuns) {
+TEST_F(GameOnRealScreen, TheScreenIs640x480AndFilledByTheMainWindowWhileTheGameRuns) {
     GameProcess& game = startGame();
     ASSERT_TRUE(game.isStarted());
     const auto window = waitForMainWindow();
@@ -350,7 +318,7 @@ const ExitCase kExitCases[] = {
 
 class ExitOnRealScreen : public GameOnRealScreen, public ::testing::WithParamInterface<ExitCase> {};
 
-TEST_P(ExitOnRealScreen, exitBringsBack1024x768AndEndsWithCodeZero) {
+TEST_P(ExitOnRealScreen, ExitBringsBack1024x768AndEndsWithCodeZero) {
     const bool levelRunning = GetParam().levelRunning;
     const bool guardianStopped = GetParam().guardianStopped;
     for (int attempt = 1;; ++attempt) {
@@ -369,10 +337,12 @@ TEST_P(ExitOnRealScreen, exitBringsBack1024x768AndEndsWithCodeZero) {
             ASSERT_EQ(kill(guardians.front(), SIGKILL), 0);
             // The game starts another in its place, which puts nothing back once the game has:
             // the reading right after the exit below still shows the game's own restore.
-            ASSERT_TRUE(eventually([&] {
-                const auto now = guardiansOf(displayName());
-                return std::find(now.begin(), now.end(), guardians.front()) == now.end();
-            }));
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    const auto now = guardiansOf(displayName());
+                    return std::find(now.begin(), now.end(), guardians.front()) == now.end();
+                },
+                kAnswerTimeout, "the killed guardian's end"));
         }
 
         ASSERT_TRUE(clickAt(kExit));
@@ -395,7 +365,7 @@ TEST_P(ExitOnRealScreen, exitBringsBack1024x768AndEndsWithCodeZero) {
 INSTANTIATE_TEST_SUITE_P(Exit, ExitOnRealScreen, ::testing::ValuesIn(kExitCases),
                          [](const ::testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
 
-TEST_F(GameOnRealScreen, aCloseRequestDuringPlayBringsBack1024x768AndStopsTheLevelButTheWindowStays) {
+TEST_F(GameOnRealScreen, ACloseRequestDuringPlayBringsBack1024x768AndStopsTheLevelButTheWindowStays) {
     for (int attempt = 1;; ++attempt) {
         GameProcess& game = startGame();
         ASSERT_TRUE(game.isStarted());
@@ -442,7 +412,7 @@ TEST_F(GameOnRealScreen, aCloseRequestDuringPlayBringsBack1024x768AndStopsTheLev
     }
 }
 
-TEST_F(GameOnRealScreen, killMinusNineOfTheGameBringsBack1024x768WithinASecondAndLeavesNoLockBehind) {
+TEST_F(GameOnRealScreen, KillMinusNineOfTheGameBringsBack1024x768WithinASecondAndLeavesNoLockBehind) {
     TemporaryFolder runtime; // the user's runtime folder, where the desktop's lock lies
     const std::map<std::string, std::string> environment{{"XDG_RUNTIME_DIR", runtime.path()}};
     GameProcess& game = startGame(environment);
@@ -485,7 +455,7 @@ TEST_F(GameOnRealScreen, killMinusNineOfTheGameBringsBack1024x768WithinASecondAn
 // its guardian and the table stay the first game's business.
 class SecondStartOnRealScreen : public GameOnRealScreen, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(SecondStartOnRealScreen, aSecondStartBringsTheRunningGameToTheFrontAndEndsWithCodeZero) {
+TEST_P(SecondStartOnRealScreen, ASecondStartBringsTheRunningGameToTheFrontAndEndsWithCodeZero) {
     const bool levelRunning = GetParam();
     TemporaryFolder runtime; // the user's runtime folder, where the desktop's lock lies
     const std::map<std::string, std::string> environment{{"XDG_RUNTIME_DIR", runtime.path()}};
@@ -501,7 +471,8 @@ TEST_P(SecondStartOnRealScreen, aSecondStartBringsTheRunningGameToTheFrontAndEnd
     // The player turned to another program, which now covers the game and has the keyboard.
     const auto other = windows_->coverWithOwnWindow("another program");
     ASSERT_TRUE(other);
-    ASSERT_TRUE(eventually([&] { return windows_->hasFocus(*other) && windows_->isOnTop(*other); }));
+    ASSERT_TRUE(waitUntil([&] { return windows_->hasFocus(*other) && windows_->isOnTop(*other); },
+                          kAnswerTimeout, "the other program on top with the focus"));
 
     // Started in the same folder, where it would write its table.
     GameProcess second{displayName(), folder_->path(), environment};
@@ -509,7 +480,8 @@ TEST_P(SecondStartOnRealScreen, aSecondStartBringsTheRunningGameToTheFrontAndEnd
     const auto status = second.wait(kAnswerTimeout);
     ASSERT_TRUE(status) << "the second start did not end";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
-    EXPECT_TRUE(eventually([&] { return windows_->hasFocus(*window) && windows_->isOnTop(*window); }))
+    EXPECT_TRUE(waitUntil([&] { return windows_->hasFocus(*window) && windows_->isOnTop(*window); },
+                          kAnswerTimeout, "the running game on top"))
         << "the running game did not come to the front with the focus: focus " << windows_->hasFocus(*window)
         << ", on top " << windows_->isOnTop(*window) << ", " << describe(screen()) << "; the game said:\n"
         << first.logTail();
@@ -562,7 +534,7 @@ inline constexpr int kLauncherPlace = -6667;
 class StalledSoundOnRealScreen : public GameOnRealScreen,
                                  public ::testing::WithParamInterface<StalledExitCase> {};
 
-TEST_P(StalledSoundOnRealScreen, endingTheGameTakesAtMostTwoSecondsWithTheDesktopModeBack) {
+TEST_P(StalledSoundOnRealScreen, EndingTheGameTakesAtMostTwoSecondsWithTheDesktopModeBack) {
     TemporaryFolder fifoFolder;
     StalledSoundDevice device{fifoFolder.path()};
     ASSERT_TRUE(device.isOpen());
@@ -621,7 +593,7 @@ class UnswitchedScreen : public GameOnRealScreen, public ::testing::WithParamInt
     }
 };
 
-TEST_P(UnswitchedScreen, theModeIsLeftAloneAndTheCentredSceneStartsTheLevel) {
+TEST_P(UnswitchedScreen, TheModeIsLeftAloneAndTheCentredSceneStartsTheLevel) {
     GameProcess& game = startGame({}, GetParam().argument);
     ASSERT_TRUE(game.isStarted());
     // The switch is made in the main window's load, before it is shown.
@@ -671,7 +643,7 @@ class GameOnTwoOutputs : public GameOnRealScreen {
     }
 };
 
-TEST_F(GameOnTwoOutputs, theWindowFillsThePrimaryOutputThatIsSwitched) {
+TEST_F(GameOnTwoOutputs, TheWindowFillsThePrimaryOutputThatIsSwitched) {
     GameProcess& game = startGame();
     ASSERT_TRUE(game.isStarted());
     const ScreenPoint primary{1024, 0};
@@ -747,7 +719,7 @@ class HostileGuardPlace : public GameOnRealScreen, public ::testing::WithParamIn
     std::string planted_;
 };
 
-TEST_P(HostileGuardPlace, aSecondGameNeverTakesTheSwitchedModeAndTheDesktopsModeComesBack) {
+TEST_P(HostileGuardPlace, ASecondGameNeverTakesTheSwitchedModeAndTheDesktopsModeComesBack) {
     if (geteuid() != 0)
         GTEST_SKIP() << "the player and the other user are two users: only root can make them here";
     const auto player = unusedUser();
@@ -831,7 +803,7 @@ int connectToGuard(const std::string& name, std::chrono::milliseconds wait) {
 
 // Another user's program holding the game's guard: a second game must not believe it, and plays
 // without switching, saying so.
-TEST_F(GameOnRealScreen, aGuardHeldByAnotherUserLeavesTheModeAloneAndSaysSo) {
+TEST_F(GameOnRealScreen, AGuardHeldByAnotherUserLeavesTheModeAloneAndSaysSo) {
     if (geteuid() != 0)
         GTEST_SKIP() << "another user is needed, and only root can act as one here";
     const std::string name = guardAddressName(displayName());
@@ -915,7 +887,7 @@ inline constexpr int kSignalRounds = 3;
 class GuardianSignalled : public GameOnRealScreen,
                           public ::testing::WithParamInterface<GuardianSignalCase> {};
 
-TEST_P(GuardianSignalled, theDesktopsModeComesBack) {
+TEST_P(GuardianSignalled, TheDesktopsModeComesBack) {
     for (int round = 1; round <= kSignalRounds; ++round) {
         GameProcess& game = startGame();
         ASSERT_TRUE(game.isStarted());
@@ -938,11 +910,13 @@ TEST_P(GuardianSignalled, theDesktopsModeComesBack) {
             ASSERT_EQ(kill(guardian, GetParam().guardianSignal), 0);
             if (GetParam().guardianSignal == SIGKILL) {
                 // The game sees its guardian go and starts another.
-                EXPECT_TRUE(eventually([&] {
-                    const auto now = guardiansOf(displayName());
-                    return now.size() == 1 && now.front() != guardian;
-                })) << "round "
-                    << round << ": no new guardian";
+                EXPECT_TRUE(waitUntil(
+                    [&] {
+                        const auto now = guardiansOf(displayName());
+                        return now.size() == 1 && now.front() != guardian;
+                    },
+                    kAnswerTimeout, "a new guardian"))
+                    << "round " << round << ": no new guardian";
             } else {
                 std::this_thread::sleep_for(300ms); // SIGTERM acts at once, if it acts at all
                 EXPECT_EQ(guardiansOf(displayName()), guardians) << "round " << round;
@@ -1018,7 +992,7 @@ int median(std::vector<int> values) {
 // Frames in the ten seconds after Continue, with and without a flood on the guard's socket; during
 // the flood a later start is still answered. The counts are printed and recorded, not judged
 // against a figure: the machine is shared.
-TEST_F(GameOnRealScreen, aFloodOfStartsLeavesTheFrameLoopRunningAndALaterStartIsStillAnswered) {
+TEST_F(GameOnRealScreen, AFloodOfStartsLeavesTheFrameLoopRunningAndALaterStartIsStillAnswered) {
     std::vector<int> quiet;
     std::vector<int> flooded;
     std::vector<int> rates;

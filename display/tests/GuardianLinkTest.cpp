@@ -48,7 +48,7 @@ std::string silentProgram() {
     return path;
 }
 
-TEST(GuardianLinkStart, keepsTheGuardianUntilReleasedAndReapsIt) {
+TEST(GuardianLinkStart, KeepsTheGuardianUntilReleasedAndReapsIt) {
     GuardianLink link;
     ASSERT_TRUE(link.start(":99999", someMode(), GLIM_DISPLAY_GUARDIAN));
     ASSERT_TRUE(link.isRunning());
@@ -72,7 +72,7 @@ void PrintTo(const NotAGuardian& c, std::ostream* os) {
 
 class GuardianLinkRefusal : public ::testing::TestWithParam<NotAGuardian> {};
 
-TEST_P(GuardianLinkRefusal, aProgramThatDoesNotAnswerIsKilledAndNotKept) {
+TEST_P(GuardianLinkRefusal, AProgramThatDoesNotAnswerIsKilledAndNotKept) {
     const bool silent = GetParam().program.empty();
     const std::string program = silent ? silentProgram() : GetParam().program;
     GuardianLink link;
@@ -99,7 +99,7 @@ void PrintTo(const SignalCase& c, std::ostream* os) {
 
 class GuardianSignalled : public ::testing::TestWithParam<SignalCase> {};
 
-TEST_P(GuardianSignalled, onlyWhatEndsItHangsUpTheLink) {
+TEST_P(GuardianSignalled, OnlyWhatEndsItHangsUpTheLink) {
     GuardianLink link;
     ASSERT_TRUE(link.startWithoutWaiting(":99999", someMode(), GLIM_DISPLAY_GUARDIAN));
     EXPECT_FALSE(link.hasAnswered());

@@ -24,7 +24,7 @@ void PrintTo(const LinkCase& c, std::ostream* os) {
 
 class GuardianLinkEnd : public ::testing::TestWithParam<LinkCase> {};
 
-TEST_P(GuardianLinkEnd, restoresUnlessTheDoneByteCame) {
+TEST_P(GuardianLinkEnd, RestoresUnlessTheDoneByteCame) {
     int ends[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
     const std::string& bytes = GetParam().written;
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Links, GuardianLinkEnd,
                                            LinkCase{"done after noise", "xxD", GameEnd::Restored},
                                            LinkCase{"lower case is not done", "d", GameEnd::Vanished}));
 
-TEST(GuardianLinkEnd, aBrokenLinkCountsAsTheGameGone) {
+TEST(GuardianLinkEnd, ABrokenLinkCountsAsTheGameGone) {
     EXPECT_EQ(waitForGame(-1), GameEnd::Vanished);
 }
 
@@ -60,7 +60,7 @@ void PrintTo(const ArgsCase& c, std::ostream* os) {
 class GuardianCommandLine : public ::testing::TestWithParam<ArgsCase> {};
 
 // Malformed guardian arguments are turned away before the guardian touches a signal or a file.
-TEST_P(GuardianCommandLine, onlyTheGameArgumentsStartTheGuardian) {
+TEST_P(GuardianCommandLine, OnlyTheGameArgumentsStartTheGuardian) {
     std::vector<std::string> args = GetParam().args;
     std::vector<char*> argv;
     for (auto& a : args)

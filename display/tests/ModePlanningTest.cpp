@@ -20,7 +20,7 @@ void PrintTo(const RateCase& c, std::ostream* os) {
 
 class RefreshRate : public ::testing::TestWithParam<RateCase> {};
 
-TEST_P(RefreshRate, isDotClockOverFrameSizeAsXrandrShowsIt) {
+TEST_P(RefreshRate, IsDotClockOverFrameSizeAsXrandrShowsIt) {
     EXPECT_NEAR(refreshRate(GetParam().timings), GetParam().hertz, 0.005);
     EXPECT_EQ(wholeHertz(refreshRate(GetParam().timings)), GetParam().whole);
 }
@@ -55,7 +55,7 @@ void PrintTo(const PickCase& c, std::ostream* os) {
 
 class PickMode : public ::testing::TestWithParam<PickCase> {};
 
-TEST_P(PickMode, takesTheExactModeElseTheRateElseTheFirstOfTheSize) {
+TEST_P(PickMode, TakesTheExactModeElseTheRateElseTheFirstOfTheSize) {
     const auto picked = pickMode(kOffered, GetParam().wish, GetParam().sideways);
     ASSERT_EQ(picked.has_value(), GetParam().chosen.has_value()) << GetParam().name;
     if (picked) {
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"a turned output shows 640x480 modes as 480x640", {480, 640, {}, {}}, true, 14},
         PickCase{"a turned output has no 640 wide mode", {640, 480, {}, {}}, true, std::nullopt}));
 
-TEST(PickMode, anOutputWithoutModesOffersNothing) {
+TEST(PickMode, AnOutputWithoutModesOffersNothing) {
     EXPECT_FALSE(pickMode({}, ModeWish{640, 480, {}, {}}, false).has_value());
 }
 
@@ -95,7 +95,7 @@ void PrintTo(const PlanCase& c, std::ostream* os) {
 
 class PlanScreen : public ::testing::TestWithParam<PlanCase> {};
 
-TEST_P(PlanScreen, keepsEveryCrtcInsideTheScreenAtEveryStep) {
+TEST_P(PlanScreen, KeepsEveryCrtcInsideTheScreenAtEveryStep) {
     const PlanCase& c = GetParam();
     const auto plan = planScreen(c.current, c.wanted, c.changed, c.others, {64, 64}, {8192, 8192});
     ASSERT_EQ(plan.has_value(), c.plan.has_value()) << c.name;

@@ -2,9 +2,10 @@
 // real xrandr client: the game's mode while the game runs, and the desktop's mode back on every
 // way the game can end. The game is played by glim_mode_switch_driver, which makes the main
 // window's display calls.
-#include "display/tests/Subprocess.h"
-#include "display/tests/XorgServer.h"
-#include "display/tests/XrandrQuery.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/support/XServers.h"
+#include "tests/support/XrandrQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,10 @@
 #include <vector>
 
 namespace display::testing {
+using namespace ::test_support;
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // How long a child may take to answer: generous, machines are shared and sanitizer builds slow.
 inline constexpr auto kAnswerTimeout = 30s;
@@ -68,23 +69,12 @@ class RealScreen : public ::testing::Test {
 
     // Polls xrandr until the screen shows width x height or the time is up; the last reading.
     std::optional<XrandrState> waitForScreen(int width, int height, std::chrono::milliseconds within) const {
-        const auto deadline = Clock::now() + within;
-        for (;;) {
-            auto s = screen();
-            if (shows(s, width, height) || Clock::now() >= deadline)
-                return s;
-            std::this_thread::sleep_for(5ms);
-        }
+        return test_support::waitForScreen(displayName(), width, height, within, 5ms);
     }
 
-    bool waitForNoGuardian(std::chrono::milliseconds within) const {
-        const auto deadline = Clock::now() + within;
-        while (!guardiansOf(displayName()).empty()) {
-            if (Clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(10ms);
-        }
-        return true;
+    ::testing::AssertionResult waitForNoGuardian(std::chrono::milliseconds within) const {
+        return waitUntil([&] { return guardiansOf(displayName()).empty(); }, within, "the guardians' end",
+                         10ms);
     }
 
     Game startGame() const {
@@ -100,7 +90,7 @@ class RealScreen : public ::testing::Test {
     std::optional<XorgServer> server_;
 };
 
-TEST_F(RealScreen, gameModeShowsWhileTheGameRunsAndACloseRequestBringsTheDesktopBack) {
+TEST_F(RealScreen, GameModeShowsWhileTheGameRunsAndACloseRequestBringsTheDesktopBack) {
     Game game = startGame();
     ASSERT_TRUE(game.process->isStarted());
     EXPECT_EQ(game.desktopLine, "desktop 1024 768 24 60");
@@ -162,7 +152,7 @@ const WayOut kWaysOut[] = {
 
 class GameGone : public RealScreen, public ::testing::WithParamInterface<WayOut> {};
 
-TEST_P(GameGone, theGuardianBringsTheDesktopModeBackWithinASecond) {
+TEST_P(GameGone, TheGuardianBringsTheDesktopModeBackWithinASecond) {
     Game game = startGame();
     ASSERT_TRUE(game.process->isStarted());
     ASSERT_TRUE(game.switched);
@@ -192,14 +182,13 @@ INSTANTIATE_TEST_SUITE_P(WaysOut, GameGone, ::testing::ValuesIn(kWaysOut), wayOu
 // ends before its switch leaves the desktop's mode alone and no guardian behind.
 class GoneBeforeTheSwitch : public RealScreen, public ::testing::WithParamInterface<WayOut> {};
 
-TEST_P(GoneBeforeTheSwitch, leavesTheDesktopAsItWasAndNoGuardian) {
+TEST_P(GoneBeforeTheSwitch, LeavesTheDesktopAsItWasAndNoGuardian) {
     Subprocess game({GLIM_MODE_SWITCH_DRIVER, "--load-later"}, {{"DISPLAY", displayName()}});
     ASSERT_TRUE(game.isStarted());
     ASSERT_EQ(game.readLine(kAnswerTimeout), "platform");
-    const auto deadline = Clock::now() + kAnswerTimeout;
-    while (guardiansOf(displayName()).empty() && Clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
-    ASSERT_FALSE(guardiansOf(displayName()).empty()) << "no guardian started ahead of the switch";
+    ASSERT_TRUE(waitUntil([&] { return !guardiansOf(displayName()).empty(); }, kAnswerTimeout,
+                          "a guardian's start", 5ms))
+        << "no guardian started ahead of the switch";
 
     GetParam().end(game);
     const auto status = game.wait(kAnswerTimeout);
@@ -210,7 +199,7 @@ TEST_P(GoneBeforeTheSwitch, leavesTheDesktopAsItWasAndNoGuardian) {
 }
 
 // A desktop that already shows 640 x 480 is not switched, and nobody needs to guard it.
-TEST_F(RealScreen, aDesktopAlreadyAt640x480GetsNoGuardian) {
+TEST_F(RealScreen, ADesktopAlreadyAt640x480GetsNoGuardian) {
     ASSERT_TRUE(runXrandr(displayName(), {"--output", "DUMMY0", "--mode", "640x480"}));
     ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
     Subprocess game({GLIM_MODE_SWITCH_DRIVER, "--load-later"}, {{"DISPLAY", displayName()}});
@@ -232,7 +221,7 @@ class DesktopAt70Hz : public RealScreen, public ::testing::WithParamInterface<bo
 
 // Two 1024x768 modes are offered; the way back is to the one the desktop had, not merely the
 // first of its size.
-TEST_P(DesktopAt70Hz, comesBackAtItsOwnRefreshRate) {
+TEST_P(DesktopAt70Hz, ComesBackAtItsOwnRefreshRate) {
     const bool killed = GetParam();
     ASSERT_TRUE(runXrandr(displayName(), {"--output", "DUMMY0", "--mode", "1024x768_70"}));
     const auto before = screen();
@@ -265,7 +254,7 @@ class DesktopModeRemoved : public RealScreen, public ::testing::WithParamInterfa
 
 // The desktop's own mode is taken away while the game runs (as when the monitor is swapped): the
 // way back is then a mode of the same size, not a refusal that leaves the game's mode on screen.
-TEST_P(DesktopModeRemoved, fallsBackToAModeOfTheSameSize) {
+TEST_P(DesktopModeRemoved, FallsBackToAModeOfTheSameSize) {
     const bool killed = GetParam();
     ASSERT_TRUE(runXrandr(displayName(), {"--newmode", "glim_desktop", "70.40", "1024", "1048", "1184",
                                           "1344", "768", "771", "777", "806", "-hsync", "-vsync"}));
@@ -301,7 +290,7 @@ class ScreenWithout640x480 : public RealScreen {
     std::string config() const override { return dummyConfigWithout640x480(); }
 };
 
-TEST_F(ScreenWithout640x480, isLeftAloneAndTheSwitchReportsFailure) {
+TEST_F(ScreenWithout640x480, IsLeftAloneAndTheSwitchReportsFailure) {
     Game game = startGame();
     ASSERT_TRUE(game.process->isStarted());
     EXPECT_EQ(game.desktopLine, "desktop 1024 768 24 60");
@@ -346,7 +335,7 @@ class TwoOutputs : public RealScreen {
     }
 };
 
-TEST_F(TwoOutputs, thePrimaryOutputIsTheOneSwitchedAndTheOneNamedForTheWindow) {
+TEST_F(TwoOutputs, ThePrimaryOutputIsTheOneSwitchedAndTheOneNamedForTheWindow) {
     Game game = startGame();
     ASSERT_TRUE(game.switched);
     const auto primary = lit("DUMMY1");
@@ -368,7 +357,7 @@ TEST_F(TwoOutputs, thePrimaryOutputIsTheOneSwitchedAndTheOneNamedForTheWindow) {
     EXPECT_TRUE(lit("DUMMY1") && lit("DUMMY1")->width == 1024);
 }
 
-TEST_F(TwoOutputs, withoutAPrimaryTheOutputAtTheCornerIsTheGamesOutput) {
+TEST_F(TwoOutputs, WithoutAPrimaryTheOutputAtTheCornerIsTheGamesOutput) {
     // DUMMY0 comes first in the server's list but now lies on the right.
     ASSERT_TRUE(runXrandr(displayName(), {"--output", "DUMMY1", "--pos", "0x0", "--output", "DUMMY0", "--pos",
                                           "1024x0", "--noprimary"}));
@@ -386,7 +375,7 @@ class OutputTurnedOff : public TwoOutputs, public ::testing::WithParamInterface<
 // Turning the left monitor off during play makes xrandr move the game's output to the corner. The
 // way back must keep it there: at its recorded place the screen would be 2048 wide with its left
 // half on no monitor.
-TEST_P(OutputTurnedOff, leavesAScreenThatTheLitMonitorShowsWhole) {
+TEST_P(OutputTurnedOff, LeavesAScreenThatTheLitMonitorShowsWhole) {
     const bool killed = GetParam();
     Game game = startGame();
     ASSERT_TRUE(game.switched);
@@ -413,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, OutputTurnedOff, ::testing::Values(false, true),
                          });
 
 // A test skipped because Xorg could not start must say why; the fixture's message carries it.
-TEST(XorgServerFixture, aServerThatCannotStartSaysWhy) {
+TEST(XorgServerFixture, AServerThatCannotStartSaysWhy) {
     const char* tmp = std::getenv("TMPDIR");
     const std::string config = std::string{tmp && *tmp ? tmp : "/tmp"} + "/glim-no-such-driver-" +
                                std::to_string(getpid()) + ".conf";

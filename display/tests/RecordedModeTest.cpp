@@ -23,7 +23,7 @@ RecordedMode sample() {
     return m;
 }
 
-TEST(RecordedModeText, comesBackExactlyAsItWent) {
+TEST(RecordedModeText, ComesBackExactlyAsItWent) {
     const auto back = recordedModeFromText(toText(sample()));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, sample());
@@ -31,7 +31,7 @@ TEST(RecordedModeText, comesBackExactlyAsItWent) {
 
 class MalformedRecordText : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(MalformedRecordText, isRejected) {
+TEST_P(MalformedRecordText, IsRejected) {
     EXPECT_FALSE(recordedModeFromText(GetParam()).has_value());
 }
 

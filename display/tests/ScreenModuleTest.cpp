@@ -78,7 +78,7 @@ void PrintTo(const ScreenCaps& c, std::ostream* os) {
 
 namespace {
 
-TEST_P(DesktopRecord, holdsTheScreensWidthHeightDepthAndRefreshAndNothingElse) {
+TEST_P(DesktopRecord, HoldsTheScreensWidthHeightDepthAndRefreshAndNothingElse) {
     const ScreenCaps desktop = GetParam();
     screen_.caps = desktop;
     SaveDesktopMode();
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DesktopRecord,
                          ::testing::Values(ScreenCaps{1024, 768, 24, 60}, ScreenCaps{1920, 1080, 32, 144},
                                            ScreenCaps{800, 600, 16, 75}, ScreenCaps{640, 480, 8, 0}));
 
-TEST_F(ScreenModuleFixture, gameRecordIs640x480At16BitsWithNoRefreshEveryTime) {
+TEST_F(ScreenModuleFixture, GameRecordIs640x480At16BitsWithNoRefreshEveryTime) {
     SetGameMode();
     EXPECT_EQ(DisplayModes(0), expectedRecord(640, 480, 16, 0));
     SetGameMode();
@@ -101,7 +101,7 @@ TEST_F(ScreenModuleFixture, gameRecordIs640x480At16BitsWithNoRefreshEveryTime) {
     EXPECT_EQ(screen_.queries, 0);
 }
 
-TEST_F(ScreenModuleFixture, switchIsHandedThe124ByteRecordWithOnlyTheTableFieldsSet) {
+TEST_F(ScreenModuleFixture, SwitchIsHandedThe124ByteRecordWithOnlyTheTableFieldsSet) {
     screen_.caps = {1280, 1024, 32, 75};
     SaveDesktopMode();
     SetGameMode();
@@ -143,7 +143,7 @@ void PrintTo(const ResultCase& c, std::ostream* os) {
 
 class SwitchResult : public ScreenModuleFixture, public ::testing::WithParamInterface<ResultCase> {};
 
-TEST_P(SwitchResult, applyModeIsTrueExactlyWhenTheSwitchReportsSuccess) {
+TEST_P(SwitchResult, ApplyModeIsTrueExactlyWhenTheSwitchReportsSuccess) {
     screen_.result = GetParam().switchResult;
     screen_.caps = {1024, 768, 24, 60};
     SaveDesktopMode();
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Results, SwitchResult,
                                            ResultCase{DISP_CHANGE_BADMODE, false}, ResultCase{1, false},
                                            ResultCase{-5, false}, ResultCase{0x7FFFFFFF, false}));
 
-TEST_F(ScreenModuleFixture, whatTheSwitchLeavesInTheRecordStaysInIt) {
+TEST_F(ScreenModuleFixture, WhatTheSwitchLeavesInTheRecordStaysInIt) {
     SetGameMode();
     screen_.result = DISP_CHANGE_FAILED;
     screen_.scribble = [](DevModeBytes& b) {
@@ -173,7 +173,7 @@ TEST_F(ScreenModuleFixture, whatTheSwitchLeavesInTheRecordStaysInIt) {
     EXPECT_EQ(DisplayModes(1), DevMode{});
 }
 
-TEST_F(ScreenModuleFixture, anIndexOutsideTheTwoRecordsSwitchesNothing) {
+TEST_F(ScreenModuleFixture, AnIndexOutsideTheTwoRecordsSwitchesNothing) {
     SetGameMode();
     for (const std::int32_t index : {-1, 2, 100, INT32_MIN}) {
         EXPECT_FALSE(ApplyMode(index)) << index;
@@ -191,7 +191,7 @@ class PlatformWithoutModeSwitch : public ::testing::TestWithParam<const char*> {
     }
 };
 
-TEST_P(PlatformWithoutModeSwitch, refusesEverySwitch) {
+TEST_P(PlatformWithoutModeSwitch, RefusesEverySwitch) {
     usePlatform(GetParam());
     SaveDesktopMode();
     SetGameMode();

@@ -1,13 +1,14 @@
 // The tests read the screen through xrandr's text; the reading must pick the right output and the
 // starred mode.
-#include "display/tests/XrandrQuery.h"
+#include "tests/support/XrandrQuery.h"
 
 #include <gtest/gtest.h>
 
 namespace display::testing {
+using namespace ::test_support;
 namespace {
 
-TEST(XrandrText, givesTheScreenAndThePrimaryOutputsStarredMode) {
+TEST(XrandrText, GivesTheScreenAndThePrimaryOutputsStarredMode) {
     const char* text = "Screen 0: minimum 64 x 64, current 2048 x 768, maximum 32767 x 32767\n"
                        "DUMMY0 connected 1024x768+0+0 0mm x 0mm\n"
                        "   1024x768      60.00*+\n"
@@ -36,7 +37,7 @@ TEST(XrandrText, givesTheScreenAndThePrimaryOutputsStarredMode) {
     EXPECT_TRUE(state->lit[1].primary);
 }
 
-TEST(XrandrText, withoutAPrimaryTakesTheFirstLitOutput) {
+TEST(XrandrText, WithoutAPrimaryTakesTheFirstLitOutput) {
     const char* text = "Screen 0: minimum 64 x 64, current 1024 x 768, maximum 32767 x 32767\n"
                        "DUMMY0 connected (normal left inverted right x axis y axis)\n"
                        "   800x600       60.32  \n"
@@ -49,7 +50,7 @@ TEST(XrandrText, withoutAPrimaryTakesTheFirstLitOutput) {
     EXPECT_DOUBLE_EQ(state->refresh, 70.07);
 }
 
-TEST(XrandrText, withNoModeShownGivesNothing) {
+TEST(XrandrText, WithNoModeShownGivesNothing) {
     EXPECT_FALSE(parseXrandr("Screen 0: minimum 64 x 64, current 1024 x 768, maximum 32767 x 32767\n"
                              "DUMMY0 connected 1024x768+0+0 0mm x 0mm\n"
                              "   1024x768      60.00 +\n")

@@ -7,6 +7,7 @@
 
 #include "sound/tests/FakeSdl.h"
 #include "sound/tests/WaveFiles.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -174,8 +175,9 @@ TEST_F(SoundThread, ASynchronousRequestReturnsWhenTheDevicePlaysTheSoundOut) {
     layer().open();
     ASSERT_TRUE(layer().settle(kSettle));
     auto sync = std::async(std::launch::async, [&] { return layer().play(bytesOf(longTone), kSync); });
-    while (FakeSdl::instance().played().empty())
-        std::this_thread::sleep_for(1ms);
+    // Bounded: a request that never reaches the device fails here instead of hanging the program.
+    ASSERT_TRUE(test_support::waitUntil([] { return !FakeSdl::instance().played().empty(); }, kReturns,
+                                        "the sound reaching the device", 1ms));
     EXPECT_EQ(sync.wait_for(100ms), std::future_status::timeout) << "returned while the sound played";
     FakeSdl::instance().playOut();
     ASSERT_EQ(sync.wait_for(kReturns), std::future_status::ready) << "held after the sound played out";

@@ -34,10 +34,10 @@ cleanup() {
 trap cleanup EXIT
 
 # A free display number, chosen by the server itself.
-exec {ready}< <(exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$work/xvfb.log")
-pids+=($!)
-read -r -t 30 number <&"$ready" || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$number
+source "$here/../support/x-server.sh"
+glim_start_x_server xvfb "$work" 1024x768 || { cat "$work/xvfb.log"; exit 1; }
+pids+=("$glim_x_server_pid")
+number=${DISPLAY#:}
 # A 640 x 480 mode beside the desktop's, so the game switches to it and starts its guardian.
 xrandr --newmode glim-640x480 25.18 640 656 752 800 480 490 492 525
 xrandr --addmode screen glim-640x480

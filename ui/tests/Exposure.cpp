@@ -1,7 +1,10 @@
-// The bounded wait for a window's exposure.
+// The bounded wait for a window's exposure, and the playfield's grab.
 #include "ui/tests/Exposure.h"
 
+#include "ui/Playfield.h"
+
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -16,6 +19,14 @@ namespace ui::test {
            << limit.count() << " ms on " << QGuiApplication::platformName().toStdString()
            << (window.isVisible() ? " (shown" : " (not shown")
            << (window.windowHandle() ? ", with" : ", without") << " a native window)";
+}
+
+QImage playfieldOnScreen(QWidget& window, Playfield& field) {
+    field.waitUntilShown();
+    return window.screen()
+        ->grabWindow(window.winId(), 7, 7, 487, 372)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace ui::test

@@ -1,10 +1,15 @@
-// Waiting for a window to be exposed, as the playfield tests do before they look at the screen:
-// bounded, and telling what it waited for when it gives up.
+// Waiting for a window to be exposed, as the playfield tests do before they look at the screen
+// (bounded, and telling what it waited for when it gives up), and what the screen then shows.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <chrono>
 #include <gtest/gtest.h>
+
+namespace ui {
+class Playfield;
+}
 
 namespace ui::test {
 
@@ -15,5 +20,9 @@ inline constexpr std::chrono::seconds kExposureLimit{30};
 // Delivers events until the window system has exposed the window, within the limit.
 ::testing::AssertionResult waitUntilExposed(QWidget& window,
                                             std::chrono::milliseconds limit = kExposureLimit);
+
+// What the window system holds for the playfield at (7, 7) of its 501 x 386 window, once the
+// playfield has shown itself: not a fresh rendering of the widget.
+QImage playfieldOnScreen(QWidget& window, Playfield& field);
 
 } // namespace ui::test

@@ -61,8 +61,8 @@ class Form1Play : public ::testing::Test {
     // once, in the background, cutting off whatever plays (flags 7).
     bool plays(const RecordingPlayer::Request& r, int n) const {
         const auto& wav = c.EmbedSound1[n]->MemWav();
-        return wav && r.image == reinterpret_cast<const std::byte*>(wav->constData()) &&
-               r.size >= std::size_t(wav->size()) - 1 && r.flags == 7;
+        return wav && r.source == reinterpret_cast<const std::byte*>(wav->constData()) &&
+               r.image.size() >= wav->size() - 1 && r.flags == 7;
     }
     int playCount(int n) const {
         return int(std::count_if(player.requests.begin(), player.requests.end(),

@@ -4,6 +4,7 @@
 
 #include "game/Random.h"
 #include "sound/SoundPlayer.h"
+#include "sound/tests/RecordingPlayer.h"
 #include "ui/Form1.h"
 
 #include <QPoint>
@@ -13,24 +14,7 @@
 
 namespace ui::test {
 
-// Every request the sound controls make of the program's sound player, in order.
-class RecordingPlayer : public sound::SoundPlayer {
-  public:
-    struct Request {
-        const std::byte* image;
-        std::size_t size;
-        std::uint32_t flags;
-    };
-    std::vector<Request> requests;
-    bool play(std::span<const std::byte> image, std::uint32_t flags) override {
-        requests.push_back({image.data(), image.size(), flags});
-        return true;
-    }
-    void prepare(std::span<const std::byte>) override {}
-    void setSoundOff(bool off) override { soundOff = off; }
-    bool isSoundOff() const override { return soundOff; }
-    bool soundOff = false;
-};
+using sound::testing::RecordingPlayer;
 
 // A loaded, shown and active main window with a seeded game.
 struct ShownForm1 {

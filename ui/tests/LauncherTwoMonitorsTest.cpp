@@ -2,9 +2,12 @@
 // on the right: openbox pulls the launcher back from far off the screen onto the left monitor,
 // which the main window does not fill. Looked at through the server's own screen, driven with
 // xdotool.
-#include "display/tests/Subprocess.h"
-#include "display/tests/XorgServer.h"
-#include "display/tests/XrandrQuery.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/support/WindowManager.h"
+#include "tests/support/XServers.h"
+#include "tests/support/Xdotool.h"
+#include "tests/support/XrandrQuery.h"
 #include "ui/tests/WindowFrame.h"
 
 #include <QDir>
@@ -30,13 +33,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using display::testing::runAndCapture;
-using display::testing::Subprocess;
+using test_support::Subprocess;
 
 // Generous bounds on waiting for the game and the tools; nothing is expected to take this long.
 inline constexpr auto kAnswerTimeout = 30s;
-inline constexpr const char* kXdotool = "/usr/bin/xdotool";
-inline constexpr const char* kOpenbox = "/usr/bin/openbox";
 inline constexpr QRect kGameOutput{1024, 0, 640, 480}; // DUMMY1 once the game has switched it
 
 std::string describe(const QRect& r) {
@@ -48,26 +48,25 @@ std::string describe(const QRect& r) {
 class LauncherOnTwoMonitors : public ::testing::Test {
   protected:
     void SetUp() override {
-        server_.emplace(display::testing::XorgServer::start(display::testing::dummyConfig()));
+        server_.emplace(test_support::XorgServer::start(test_support::dummyConfig()));
         if (!server_->isRunning())
             GTEST_SKIP() << server_->failure();
-        ASSERT_EQ(access(kXdotool, X_OK), 0) << kXdotool << " is needed (scripts/deps --test installs it)";
-        ASSERT_EQ(access(kOpenbox, X_OK), 0) << kOpenbox << " is needed (scripts/deps --test installs it)";
+        ASSERT_TRUE(test_support::xdotoolInstalled())
+            << "xdotool is needed (scripts/deps --test installs it)";
+        ASSERT_TRUE(test_support::WindowManager::isInstalled())
+            << "openbox is needed (scripts/deps --test installs it)";
         const std::string name = server_->displayName();
-        ASSERT_TRUE(display::testing::lightSecondOutputAsPrimaryOnTheRight(name));
-        const auto both = display::testing::queryXrandr(name);
+        ASSERT_TRUE(test_support::lightSecondOutputAsPrimaryOnTheRight(name));
+        const auto both = test_support::queryXrandr(name);
         ASSERT_TRUE(both && both->screenWidth == 2048 && both->output == "DUMMY1")
-            << display::testing::describe(both);
+            << test_support::describe(both);
         x_ = XOpenDisplay(name.c_str());
         ASSERT_NE(x_, nullptr);
         const Visual* visual = DefaultVisual(x_, DefaultScreen(x_));
         ASSERT_EQ(visual->red_mask, 0xff0000ul);
         ASSERT_TRUE(folder_.isValid());
-        windowManager_.emplace(std::vector<std::string>{kOpenbox, "--sm-disable"},
-                               std::map<std::string, std::string>{{"DISPLAY", name}});
-        ASSERT_TRUE(windowManager_->isStarted());
-        windowManager_->closeInput();
-        ASSERT_TRUE(waitUntil([&] { return windowManagerRuns(); })) << "openbox did not take the screen";
+        windowManager_.emplace(name, kAnswerTimeout);
+        ASSERT_TRUE(windowManager_->isRunning()) << windowManager_->failure();
     }
 
     void TearDown() override {
@@ -77,28 +76,8 @@ class LauncherOnTwoMonitors : public ::testing::Test {
             XCloseDisplay(x_);
     }
 
-    // A window manager that is running announces itself on the root window (EWMH).
-    bool windowManagerRuns() {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        const bool got =
-            XGetWindowProperty(x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False),
-                               0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
-            items == 1;
-        if (data)
-            XFree(data);
-        return got;
-    }
-
-    static bool waitUntil(const std::function<bool()>& done) {
-        for (const auto until = Clock::now() + kAnswerTimeout; Clock::now() < until;) {
-            if (done())
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
+    static ::testing::AssertionResult waitUntil(const std::function<bool()>& done) {
+        return test_support::waitUntil(done, kAnswerTimeout, "the game's windows", 100ms);
     }
 
     void startGame() {
@@ -111,9 +90,8 @@ class LauncherOnTwoMonitors : public ::testing::Test {
     }
 
     std::string xdotool(const std::vector<std::string>& arguments) {
-        std::vector<std::string> argv{kXdotool};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::string answer = runAndCapture(argv, {{"DISPLAY", server_->displayName()}}, kAnswerTimeout);
+        std::string answer =
+            test_support::xdotool(server_->displayName(), arguments, kAnswerTimeout).value_or(std::string{});
         while (!answer.empty() && answer.back() == '\n')
             answer.pop_back();
         return answer;
@@ -166,7 +144,7 @@ class LauncherOnTwoMonitors : public ::testing::Test {
     // The monitors as xrandr reports them now.
     std::vector<QRect> monitors() {
         std::vector<QRect> areas;
-        if (const auto state = display::testing::queryXrandr(server_->displayName()))
+        if (const auto state = test_support::queryXrandr(server_->displayName()))
             for (const auto& lit : state->lit)
                 areas.emplace_back(lit.x, lit.y, lit.width, lit.height);
         return areas;
@@ -206,10 +184,7 @@ class LauncherOnTwoMonitors : public ::testing::Test {
     // for a millisecond or two as openbox pulls it back to the top edge; a narrow band is taken
     // fast enough to catch that.
     std::pair<int, int> leftMonitorLitWhile(const std::vector<std::string>& arguments) {
-        std::vector<std::string> argv{kXdotool};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        Subprocess tool{argv, {{"DISPLAY", server_->displayName()}}};
-        tool.closeInput();
+        const auto tool = test_support::startXdotool(server_->displayName(), arguments);
         int lit = 0, taken = 0;
         for (const auto until = Clock::now() + 1500ms; Clock::now() < until; ++taken) {
             XImage* grab = XGetImage(x_, DefaultRootWindow(x_), 0, 0, 1024, 64, AllPlanes, ZPixmap);
@@ -225,7 +200,7 @@ class LauncherOnTwoMonitors : public ::testing::Test {
             XDestroyImage(grab);
             lit += shown;
         }
-        tool.wait(kAnswerTimeout);
+        tool->wait(kAnswerTimeout);
         return {lit, taken};
     }
 
@@ -254,16 +229,16 @@ class LauncherOnTwoMonitors : public ::testing::Test {
         return {};
     }
 
-    std::optional<display::testing::XorgServer> server_;
+    std::optional<test_support::XorgServer> server_;
     Display* x_ = nullptr;
-    std::optional<Subprocess> windowManager_;
+    std::optional<test_support::WindowManager> windowManager_;
     QTemporaryDir folder_; // the game's working directory
     std::optional<Subprocess> game_;
 };
 
 // Regression: openbox pulled the launcher from (-6667, -6667) to the left monitor's edge, where a
 // strip of it showed beside the game.
-TEST_F(LauncherOnTwoMonitors, theLauncherNeverShowsAndAltTabLeavesTheMainWindowActive) {
+TEST_F(LauncherOnTwoMonitors, TheLauncherNeverShowsAndAltTabLeavesTheMainWindowActive) {
     startGame();
     ASSERT_TRUE(game_->isStarted());
     std::string main;

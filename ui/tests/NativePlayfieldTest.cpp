@@ -1,6 +1,7 @@
 // The playfield's own X window on a real X server: what another window uncovers, what was drawn
 // while the playfield was hidden, and the controls that lie on the playfield all show as the
 // playfield's image says, whatever happened while they could not be seen.
+#include "tests/support/WaitUntil.h"
 #include "ui/PictureHolder.h"
 #include "ui/Playfield.h"
 #include "ui/tests/Exposure.h"
@@ -15,7 +16,7 @@
 namespace ui::test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 QImage sky() {
     QImage picture(514, 372, QImage::Format_RGB32);
@@ -43,24 +44,20 @@ class NativePlayfield : public ::testing::Test {
             << "no native window on " << qPrintable(QGuiApplication::platformName());
     }
 
-    QImage onScreen() {
-        field.waitUntilShown();
-        return window.screen()
-            ->grabWindow(window.winId(), 7, 7, 487, 372)
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage onScreen() { return playfieldOnScreen(window, field); }
 
     // The X server tells the playfield what to put again in its own time: events are delivered
     // until the screen shows the image, within a limit that only tells a fault from a slow server.
-    bool screenComesToMatch() {
-        for (const auto until = Clock::now() + std::chrono::seconds(5); Clock::now() < until;) {
-            QCoreApplication::processEvents();
-            if (onScreen() == field.image())
-                return true;
-            QTest::qWait(10);
-        }
-        return false;
+    ::testing::AssertionResult screenComesToMatch() {
+        return test_support::waitUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                if (onScreen() == field.image())
+                    return true;
+                QTest::qWait(10);
+                return false;
+            },
+            5s, "the screen showing the playfield's image", 0ms);
     }
 
     void drawFrame(int frame) {
@@ -129,14 +126,16 @@ TEST_F(NativePlayfield, ControlOnThePlayfieldStaysInFrontAndLeavesTheImageWhenHi
     // The button paints itself once the server has mapped it; only then can it be in front.
     field.drawPicture(picture, middle.x() - 16, middle.y() - 16);
     field.refresh();
-    bool buttonShows = false;
-    for (const auto until = Clock::now() + std::chrono::seconds(5); !buttonShows && Clock::now() < until;) {
-        QCoreApplication::processEvents();
-        buttonShows = onScreen().pixel(middle) != field.image().pixel(middle);
-        if (!buttonShows)
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            if (onScreen().pixel(middle) != field.image().pixel(middle))
+                return true;
             QTest::qWait(10);
-    }
-    ASSERT_TRUE(buttonShows) << "the button never showed over the playfield";
+            return false;
+        },
+        5s, "the button over the playfield", 0ms))
+        << "the button never showed over the playfield";
     for (int frame = 0; frame < 3; ++frame) {
         field.drawPicture(picture, middle.x() - 16, middle.y() - 16);
         field.refresh();

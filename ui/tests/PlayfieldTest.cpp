@@ -62,14 +62,7 @@ class PlayfieldImage : public ::testing::Test {
                          qEnvironmentVariable("GLIM_PLAYFIELD") != QLatin1String("qt");
         ASSERT_EQ(field.presentsNatively(), x11);
     }
-    // What the window system holds for the window, not a fresh rendering of the widget.
-    QImage onScreen() {
-        field.waitUntilShown();
-        return window.screen()
-            ->grabWindow(window.winId(), 7, 7, 487, 372)
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage onScreen() { return playfieldOnScreen(window, field); }
     const QImage background = numberedBackground({514, 372});
     QWidget window;
     CountingPlayfield field{&window};

@@ -1,15 +1,17 @@
 // Starting Xvfb and the real game, looking at the screen through Xlib and playing through xdotool.
 #include "ui/tests/RealGame.h"
 
-#include "display/tests/XorgServer.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/support/WindowManager.h"
+#include "tests/support/XServers.h"
+#include "tests/support/Xdotool.h"
 #include "ui/tests/WindowFrame.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStandardPaths>
 #include <QThread>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -26,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // Generous limits: the machine may be shared and loaded; none of them is what a test measures.
-inline constexpr auto kServerStart = 20s;
+inline constexpr auto kManagerStart = 20s;
 inline constexpr auto kWindowShown = 60s;
 inline constexpr auto kToolRun = 30s;
 inline constexpr auto kLostWithin = 180s;
@@ -43,89 +45,25 @@ const QPoint kWindowSpots[] = {{3, 3}, {500, 470}, {636, 100}};
 
 } // namespace
 
-XServer::~XServer() {
-    if (process_.state() != QProcess::NotRunning) {
-        process_.terminate();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-        process_.waitForFinished();
-    }
-}
-
-bool XServer::start() {
-    // The server picks a free display itself and writes its number to standard output (-displayfd)
-    // once it accepts connections.
-    process_.setReadChannel(QProcess::StandardOutput);
-    process_.start(QStringLiteral("Xvfb"),
-                   {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"});
-    if (!process_.waitForStarted(5000))
-        return false;
-    QByteArray answer;
-    for (const auto until = Clock::now() + kServerStart;
-         Clock::now() < until && process_.state() != QProcess::NotRunning && !answer.contains('\n');) {
-        process_.waitForReadyRead(100);
-        answer += process_.readAllStandardOutput();
-    }
-    bool ok = false;
-    number_ = answer.trimmed().toInt(&ok);
-    return ok && answer.contains('\n');
-}
-
-WindowManager::~WindowManager() {
-    if (process_.state() != QProcess::NotRunning) {
-        process_.terminate();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-        process_.waitForFinished();
-    }
-}
-
-bool WindowManager::start(const QProcessEnvironment& env, _XDisplay* x) {
-    process_.setProcessEnvironment(env);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // No session manager, the stock configuration.
-    process_.start(QStringLiteral("openbox"), {"--sm-disable"});
-    if (!process_.waitForStarted(5000))
-        return false;
-    // A window manager that is running announces itself on the root window (EWMH).
-    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
-    for (const auto until = Clock::now() + kServerStart;
-         Clock::now() < until && process_.state() != QProcess::NotRunning;) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        const bool got = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type,
-                                            &format, &items, &after, &data) == Success &&
-                         items == 1;
-        if (data)
-            XFree(data);
-        if (got)
-            return true;
-        QThread::msleep(20);
-    }
-    return false;
-}
-
 RealGame::RealGame() = default;
 RealGame::~RealGame() = default;
 
 void RealGame::SetUp() {
-    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+    if (!test_support::xdotoolInstalled())
         GTEST_SKIP() << "xdotool is needed";
     ASSERT_TRUE(folder_.isValid());
     if (serverKind_ == Server::XorgDummy) {
-        xorg_ = std::make_unique<display::testing::XorgServer>(
-            display::testing::XorgServer::start(display::testing::dummyConfig()));
-        if (!xorg_->isRunning())
-            GTEST_SKIP() << xorg_->failure();
-        displayName_ = QString::fromStdString(xorg_->displayName());
+        server_ = std::make_unique<test_support::XorgServer>(
+            test_support::XorgServer::start(test_support::dummyConfig()));
+        if (!server_->isRunning())
+            GTEST_SKIP() << server_->failure();
     } else {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
-            GTEST_SKIP() << "Xvfb is needed";
-        ASSERT_TRUE(server_.start());
-        displayName_ = server_.display();
+        server_ = std::make_unique<test_support::XvfbServer>(test_support::XvfbServer::start());
+        if (!server_->isRunning() && server_->failure().find("is needed") != std::string::npos)
+            GTEST_SKIP() << server_->failure();
+        ASSERT_TRUE(server_->isRunning()) << server_->failure();
     }
+    displayName_ = QString::fromStdString(server_->displayName());
     env_ = QProcessEnvironment::systemEnvironment();
     env_.insert("DISPLAY", displayName_);
     env_.remove("QT_QPA_PLATFORM"); // the real X platform, as a player's desktop has it
@@ -133,9 +71,10 @@ void RealGame::SetUp() {
     x_ = XOpenDisplay(displayName_.toLatin1().constData());
     ASSERT_NE(x_, nullptr);
     // Where players are: under a window manager, which places, stacks and focuses the windows.
-    if (QStandardPaths::findExecutable("openbox").isEmpty())
+    if (!test_support::WindowManager::isInstalled())
         GTEST_SKIP() << "openbox is needed";
-    ASSERT_TRUE(windowManager_.start(env_, x_)) << "openbox did not take the screen";
+    windowManager_ = std::make_unique<test_support::WindowManager>(displayName_.toStdString(), kManagerStart);
+    ASSERT_TRUE(windowManager_->isRunning()) << windowManager_->failure();
     const Visual* visual = DefaultVisual(x_, DefaultScreen(x_));
     ASSERT_EQ(visual->red_mask, 0xff0000ul) << "screen() reads 8-bit red, green and blue";
     ASSERT_EQ(visual->blue_mask, 0x0000fful);
@@ -160,7 +99,7 @@ QByteArray RealGame::highScoreFile() const {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void RealGame::startGame(const QStringList& environment) {
+void RealGame::startGame(const QStringList& environment, const QStringList& arguments) {
     QProcessEnvironment gameEnv = env_;
     gameEnv.insert("QT_LOGGING_RULES", "glim.frame.debug=true");
     gameEnv.insert("QT_MESSAGE_PATTERN", "%{category} %{message}");
@@ -175,7 +114,7 @@ void RealGame::startGame(const QStringList& environment) {
     game_.setProcessEnvironment(gameEnv);
     game_.setWorkingDirectory(folder());
     game_.setReadChannel(QProcess::StandardError);
-    game_.start(QStringLiteral(GLIM_BINARY), {});
+    game_.start(QStringLiteral(GLIM_BINARY), arguments);
     ASSERT_TRUE(game_.waitForStarted(10000));
     // The main window fills the screen with its cyan background once it is shown.
     QString seen;
@@ -226,9 +165,8 @@ std::chrono::milliseconds RealGame::exitGame() {
     const auto clicked = Clock::now();
     click(kExitCentre);
     // Polled without the log's pause: the pipe closes as the program ends.
-    bool ended = false;
-    for (const auto until = clicked + kProgramEnd; !ended && Clock::now() < until;)
-        ended = game_.waitForFinished(10);
+    const bool ended = static_cast<bool>(test_support::waitUntil([&] { return game_.waitForFinished(10); },
+                                                                 kProgramEnd, "the game's end", 0ms));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - clicked);
     log_ += game_.readAllStandardError();
     EXPECT_TRUE(ended) << "Exit did not end the program";
@@ -348,21 +286,20 @@ std::string RealGame::launcherPixelsShown() {
     return {};
 }
 
-std::unique_ptr<QProcess> RealGame::startXdotool(const QStringList& arguments) {
-    auto tool = std::make_unique<QProcess>();
-    // xdotool reads the letters it types in its locale's character set: UTF-8, as the test's are.
-    QProcessEnvironment toolEnv = env_;
-    toolEnv.insert("LC_ALL", "C.UTF-8");
-    tool->setProcessEnvironment(toolEnv);
-    tool->start(QStringLiteral("xdotool"), arguments);
-    return tool;
+std::unique_ptr<test_support::Subprocess> RealGame::startXdotool(const QStringList& arguments) {
+    std::vector<std::string> words;
+    for (const QString& argument : arguments)
+        words.push_back(argument.toStdString());
+    return test_support::startXdotool(displayName_.toStdString(), words);
 }
 
 QString RealGame::xdotool(const QStringList& arguments) {
-    const std::unique_ptr<QProcess> tool = startXdotool(arguments);
-    EXPECT_TRUE(tool->waitForFinished(static_cast<int>(std::chrono::milliseconds(kToolRun).count())))
-        << arguments.join(' ').toStdString();
-    return QString::fromLocal8Bit(tool->readAllStandardOutput());
+    std::vector<std::string> words;
+    for (const QString& argument : arguments)
+        words.push_back(argument.toStdString());
+    const auto out = test_support::xdotool(displayName_.toStdString(), words, kToolRun);
+    EXPECT_TRUE(out) << arguments.join(' ').toStdString();
+    return QString::fromStdString(out.value_or(std::string{}));
 }
 
 void RealGame::click(QPoint at) {
@@ -410,13 +347,13 @@ void RealGame::pause(std::chrono::milliseconds duration) {
 }
 
 bool RealGame::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    for (const auto until = Clock::now() + limit; Clock::now() < until;) {
-        drainLog();
-        if (done())
-            return true;
-    }
-    drainLog();
-    return done();
+    // drainLog() is the poll's pause; done() is asked once more at the deadline with the log read.
+    return static_cast<bool>(test_support::waitUntil(
+        [&] {
+            drainLog();
+            return done();
+        },
+        limit, "the test's condition", 0ms));
 }
 
 void RealGame::drainLog() {

@@ -14,40 +14,18 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include <gtest/gtest.h>
 
 struct _XDisplay; // Xlib's Display, kept out of the tests that include this
 
-namespace display::testing {
-class XorgServer;
-}
+namespace test_support {
+class Subprocess;
+class WindowManager;
+class XServerProcess;
+} // namespace test_support
 
 namespace ui::test {
-
-// An Xvfb of 640 x 480 x 24 on a display number it picks itself.
-class XServer {
-  public:
-    ~XServer();
-    bool start();
-    QString display() const { return QStringLiteral(":%1").arg(number_); }
-
-  private:
-    QProcess process_;
-    int number_ = 0;
-};
-
-// openbox on that server, as a player's desktop has a window manager.
-class WindowManager {
-  public:
-    ~WindowManager();
-    // Returns once openbox manages the screen.
-    bool start(const QProcessEnvironment& env, _XDisplay* x);
-
-  private:
-    QProcess process_;
-};
 
 // Places on the 640 x 480 screen: the playfield is at (7, 7), Continue and the panel inside it.
 inline constexpr QPoint kContinueCentre{239, 195}; // Command2 at (176, 176) in the playfield
@@ -82,9 +60,9 @@ class RealGame : public ::testing::Test {
     void workIn(const QString& folder) { otherFolder_ = folder; }
     QByteArray highScoreFile() const;
 
-    // Starts build/glim in the working directory with these additions to its environment and waits
-    // for its main window.
-    void startGame(const QStringList& environment = {});
+    // Starts build/glim with these arguments in the working directory, with these additions to its
+    // environment, and waits for its main window.
+    void startGame(const QStringList& environment = {}, const QStringList& arguments = {});
     // Presses Continue and lets the ship sit until the game is lost; a level won by chance is
     // continued. Fails the test when no loss comes within a generous limit.
     void playUntilLost();
@@ -105,7 +83,7 @@ class RealGame : public ::testing::Test {
     QString xdotool(const QStringList& arguments);
     // xdotool started on the game's server and left running, for commands that must go out at the
     // same moment on two servers.
-    std::unique_ptr<QProcess> startXdotool(const QStringList& arguments);
+    std::unique_ptr<test_support::Subprocess> startXdotool(const QStringList& arguments);
     void click(QPoint at);
     QImage screen() const;
     bool panelShown() const;
@@ -140,12 +118,11 @@ class RealGame : public ::testing::Test {
     QString windowOfSize(int width, int height);
 
     Server serverKind_ = Server::Xvfb;
-    XServer server_;
-    std::unique_ptr<display::testing::XorgServer> xorg_;
+    std::unique_ptr<test_support::XServerProcess> server_;
     QString displayName_;
     QProcessEnvironment env_;
     _XDisplay* x_ = nullptr; // the test's own connection, for looking at the screen
-    WindowManager windowManager_;
+    std::unique_ptr<test_support::WindowManager> windowManager_;
     QTemporaryDir folder_;
     QString otherFolder_;
     QProcess game_;

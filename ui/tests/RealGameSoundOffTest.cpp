@@ -122,8 +122,8 @@ TEST_P(RealSoundOff, AWonLevelIsSilentAndUnheldWhileOffAndMBringsTheSoundBack) {
     const QString capture = filePath(QStringLiteral("capture.raw"));
     ASSERT_NO_FATAL_FAILURE(
         startGame({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture,
-                   "QT_LOGGING_RULES=glim.frame.debug=true;glim.sight.debug=true",
-                   c.off == Off::FromTheStart ? "GLIM_TEST_ARGUMENTS=--mute" : "GLIM_TEST_ARGUMENTS="}));
+                   "QT_LOGGING_RULES=glim.frame.debug=true;glim.sight.debug=true"},
+                  c.off == Off::FromTheStart ? QStringList{"--mute"} : QStringList{}));
     // The device is opened once the window has the focus, with the sound off as well.
     ASSERT_TRUE(waitUntil([&] { return captured(capture) > 0; }, kAnswer)) << "the disk driver wrote nothing";
     if (c.off == Off::FromTheStart)

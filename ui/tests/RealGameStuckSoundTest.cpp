@@ -5,8 +5,8 @@
 // desktop's mode back.
 #include "ui/tests/SightGame.h"
 
-#include "display/tests/StuckSoundDevices.h"
-#include "display/tests/XrandrQuery.h"
+#include "tests/support/StuckSoundDevices.h"
+#include "tests/support/XrandrQuery.h"
 
 #include <QTemporaryDir>
 
@@ -23,11 +23,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // Generous limits; none of them is what the test measures.
-inline constexpr auto kLevelWithin = 240s;
-inline constexpr auto kLevelStarts = 60s;
 inline constexpr auto kLostWithin = 180s;
 inline constexpr auto kAnswer = 30s;
-inline constexpr int kGames = 3;
 // What the test measures. A frame takes 19 ms and the game logs the millisecond it began; the
 // longest gap leaves room for a loaded machine, and a device that holds the drawing thread holds
 // it for good (or for a sound's length at least).
@@ -77,18 +74,18 @@ std::vector<int> frameSpacings(const QByteArray& log) {
 
 std::map<std::string, std::string>
 deviceEnvironment(const StuckSoundCase& c, const std::string& folder,
-                  std::unique_ptr<display::testing::SilentSoundServer>& server,
-                  std::unique_ptr<display::testing::UnopenedSoundFifo>& fifo,
-                  std::unique_ptr<display::testing::StalledSoundDevice>& stalled) {
+                  std::unique_ptr<test_support::SilentSoundServer>& server,
+                  std::unique_ptr<test_support::UnopenedSoundFifo>& fifo,
+                  std::unique_ptr<test_support::StalledSoundDevice>& stalled) {
     switch (c.device) {
     case Device::SilentServer:
-        server = std::make_unique<display::testing::SilentSoundServer>(folder);
+        server = std::make_unique<test_support::SilentSoundServer>(folder);
         return server->isListening() ? server->environment() : std::map<std::string, std::string>{};
     case Device::UnopenedFifo:
-        fifo = std::make_unique<display::testing::UnopenedSoundFifo>(folder);
+        fifo = std::make_unique<test_support::UnopenedSoundFifo>(folder);
         return fifo->isMade() ? fifo->environment() : std::map<std::string, std::string>{};
     case Device::StalledFifo:
-        stalled = std::make_unique<display::testing::StalledSoundDevice>(folder);
+        stalled = std::make_unique<test_support::StalledSoundDevice>(folder);
         return stalled->isOpen() ? stalled->environment() : std::map<std::string, std::string>{};
     }
     return {};
@@ -101,8 +98,8 @@ class StuckSoundGame : public SightGame, public ::testing::WithParamInterface<St
     bool screenShows(int width, int height, std::chrono::milliseconds within) {
         return waitUntil(
             [&] {
-                return display::testing::shows(display::testing::queryXrandr(displayName().toStdString()),
-                                               width, height);
+                return test_support::shows(test_support::queryXrandr(displayName().toStdString()), width,
+                                           height);
             },
             within);
     }
@@ -125,9 +122,9 @@ class StuckSoundGame : public SightGame, public ::testing::WithParamInterface<St
 TEST_P(StuckSoundGame, AWholeGamePlaysAtFrameSpeedAndExitEndsWithinASecondWithTheModeBack) {
     QTemporaryDir deviceFolder;
     ASSERT_TRUE(deviceFolder.isValid());
-    std::unique_ptr<display::testing::SilentSoundServer> server;
-    std::unique_ptr<display::testing::UnopenedSoundFifo> fifo;
-    std::unique_ptr<display::testing::StalledSoundDevice> stalled;
+    std::unique_ptr<test_support::SilentSoundServer> server;
+    std::unique_ptr<test_support::UnopenedSoundFifo> fifo;
+    std::unique_ptr<test_support::StalledSoundDevice> stalled;
     const auto device =
         deviceEnvironment(GetParam(), deviceFolder.path().toStdString(), server, fifo, stalled);
     ASSERT_FALSE(device.empty()) << "the stand-in device could not be made";
@@ -149,18 +146,18 @@ TEST_P(StuckSoundGame, AWholeGamePlaysAtFrameSpeedAndExitEndsWithinASecondWithTh
     // Continue (Enter, which it has the focus for), and the first level of "Mixed" is won.
     auto pressed = Clock::now();
     xdotool({"key", "Return"});
-    ASSERT_TRUE(nextFrame(kLevelStarts)) << "no level on Continue";
+    ASSERT_TRUE(nextFrame(kSightLevelStarts)) << "no level on Continue";
     answered(pressed);
-    const WonLevel won = winDigitsLevel(kLevelWithin, kGames);
+    const WonLevel won = winDigitsLevel(kSightLevelWithin, kSightGames);
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(won.won) << "no level won within " << kLevelWithin.count() << " s";
+    ASSERT_TRUE(won.won) << "no level won within " << kSightLevelWithin.count() << " s";
 
     // The next level is left to itself until the game is lost; a name goes into the table.
     pause(500ms);
     (void)newSightLines();
     pressed = Clock::now();
     xdotool({"key", "Return"});
-    ASSERT_TRUE(nextFrame(kLevelStarts)) << "no level on Continue after the won level";
+    ASSERT_TRUE(nextFrame(kSightLevelStarts)) << "no level on Continue after the won level";
     answered(pressed);
     ASSERT_TRUE(playUntilTableShown()) << "no lost game within " << kLostWithin.count() << " s";
     xdotool({"type", "--delay", "40", "Stuck"});
@@ -174,8 +171,8 @@ TEST_P(StuckSoundGame, AWholeGamePlaysAtFrameSpeedAndExitEndsWithinASecondWithTh
     const auto took = exitGame();
     ASSERT_FALSE(HasFailure());
     EXPECT_LT(took, kExitWithin) << "Exit took " << took.count() << " ms";
-    const auto after = display::testing::queryXrandr(displayName().toStdString());
-    EXPECT_TRUE(display::testing::shows(after, 1024, 768)) << "the desktop's mode is not back";
+    const auto after = test_support::queryXrandr(displayName().toStdString());
+    EXPECT_TRUE(test_support::shows(after, 1024, 768)) << "the desktop's mode is not back";
 
     std::vector<int> spacings = frameSpacings(log());
     ASSERT_GT(spacings.size(), 100u) << "too few frames to tell";

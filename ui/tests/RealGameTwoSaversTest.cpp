@@ -2,6 +2,7 @@
 // player names an entry, and OK goes out on both at once. The table keeps both entries at their
 // ranks among the ones it had, is whole whenever it is read, neither game says its save failed, and
 // no temporary file stays behind.
+#include "tests/support/Subprocess.h"
 #include "ui/tests/RealGame.h"
 
 #include <QDir>
@@ -93,9 +94,8 @@ QByteArray fileBytes(const Table& table) {
     return bytes;
 }
 
-// Without an event loop a QProcess learns of its end only when asked to wait for it.
-bool ended(QProcess& process) {
-    return process.state() == QProcess::NotRunning || process.waitForFinished(0);
+bool ended(test_support::Subprocess& process) {
+    return !process.isStarted() || process.wait(std::chrono::milliseconds(0)).has_value();
 }
 
 std::string shown(const QByteArray& bytes) {
@@ -184,8 +184,8 @@ TEST_F(RealGameTwoSavers, OkOnBothAtOnceKeepsBothEntriesAtTheirRanksAndTellsNoFa
         // From just before the clicks until both panels have closed another reader reads the table
         // over and over: every read finds it whole.
         TableReader reader(a.filePath(QStringLiteral("Glim.nrz")));
-        const std::unique_ptr<QProcess> clickA = a.startXdotool({"click", "1"});
-        const std::unique_ptr<QProcess> clickB = b.startXdotool({"click", "1"});
+        const std::unique_ptr<test_support::Subprocess> clickA = a.startXdotool({"click", "1"});
+        const std::unique_ptr<test_support::Subprocess> clickB = b.startXdotool({"click", "1"});
         const bool closed = a.waitUntil(
             [&] { return ended(*clickA) && ended(*clickB) && !a.panelShown() && !b.panelShown(); },
             kOkAnswered);

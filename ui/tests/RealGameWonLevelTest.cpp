@@ -12,23 +12,17 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Generous: a digits goal of up to 40 takes well under a minute to catch.
-inline constexpr auto kLevelWithin = 240s;
-inline constexpr auto kLevelStarts = 60s;
-// Games the pilot may play before it wins (see SightGame::winDigitsLevel).
-inline constexpr int kGames = 3;
-
 class RealWonLevel : public SightGame {};
 
 TEST_F(RealWonLevel, EnterAfterAWonLevelStartsTheNext) {
     ASSERT_NO_FATAL_FAILURE(startGame({"QT_LOGGING_RULES=glim.frame.debug=true;glim.sight.debug=true"}));
     // The game starts with the focus on Continue, and the first level of "Mixed" is a digits level.
     xdotool({"key", "Return"});
-    ASSERT_TRUE(nextFrame(kLevelStarts)) << "no level on Enter at the start";
+    ASSERT_TRUE(nextFrame(kSightLevelStarts)) << "no level on Enter at the start";
 
-    const WonLevel level = winDigitsLevel(kLevelWithin, kGames);
+    const WonLevel level = winDigitsLevel(kSightLevelWithin, kSightGames);
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(level.won) << "no level won within " << kLevelWithin.count() << " s; " << level.frames
+    ASSERT_TRUE(level.won) << "no level won within " << kSightLevelWithin.count() << " s; " << level.frames
                            << " frames";
     ASSERT_TRUE(level.last);
     const auto& last = level.last;
@@ -41,7 +35,7 @@ TEST_F(RealWonLevel, EnterAfterAWonLevelStartsTheNext) {
     pause(500ms); // the level-complete sound plays out while Continue shows
     (void)newSightLines();
     xdotool({"key", "Return"});
-    const std::optional<SightFrame> next = nextFrame(kLevelStarts);
+    const std::optional<SightFrame> next = nextFrame(kSightLevelStarts);
     ASSERT_TRUE(next) << "no new level on Enter after a won level";
     EXPECT_NE(next->goal, last->goal);
     bool ok = false;

@@ -1,11 +1,12 @@
 // The real glim binary's start, on Xorg's dummy driver where a switch of the mode shows: what the
 // command line answers without touching any screen, the one line a display it cannot reach gets,
 // and the display every part acts on when Qt's -display names another than $DISPLAY.
-#include "display/tests/TopLevelWindows.h"
-#include "display/tests/XorgServer.h"
-#include "display/tests/XrandrQuery.h"
+#include "tests/support/TopLevelWindows.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/support/XServers.h"
+#include "tests/support/Xdotool.h"
+#include "tests/support/XrandrQuery.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -23,12 +24,12 @@
 namespace {
 
 using namespace std::chrono_literals;
-using display::testing::XorgServer;
-using Clock = std::chrono::steady_clock;
+using test_support::XorgServer;
 
 // Bounds on waiting for the game and the tools: generous, the machine is shared and the sanitizer
 // build is slow.
 inline constexpr int kAnswerTimeoutMs = 30000;
+inline constexpr auto kAnswerTimeout = std::chrono::milliseconds(kAnswerTimeoutMs);
 // A start that cannot open its display ends within this, the hung server's case included.
 inline constexpr auto kGivesUpWithin = 5s;
 
@@ -93,30 +94,10 @@ QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-bool runTool(const QString& program, const QStringList& arguments, const std::string& display) {
-    QProcess tool;
-    tool.setProcessEnvironment(
-        gameEnvironment({QStringLiteral("DISPLAY=") + QString::fromStdString(display)}));
-    tool.start(program, arguments);
-    return tool.waitForFinished(kAnswerTimeoutMs) && tool.exitStatus() == QProcess::NormalExit &&
-           tool.exitCode() == 0;
-}
-
 bool clickAt(const std::string& display, int x, int y) {
-    return runTool(QStringLiteral("xdotool"),
-                   {"mousemove", QString::number(x), QString::number(y), "click", "1"}, display);
-}
-
-// Polls until `done` holds or the limit passes.
-template <typename Done>
-bool waitFor(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(kAnswerTimeoutMs)) {
-    const auto deadline = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
+    return test_support::xdotoolSucceeds(display,
+                                         {"mousemove", std::to_string(x), std::to_string(y), "click", "1"},
+                                         std::chrono::milliseconds(kAnswerTimeoutMs));
 }
 
 // An Xorg with the dummy driver at 1024 x 768 for each test, and a runtime folder of its own for
@@ -124,21 +105,19 @@ bool waitFor(Done done, std::chrono::milliseconds limit = std::chrono::milliseco
 class RealStart : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (access("/usr/bin/xdotool", X_OK) != 0)
+        if (!test_support::xdotoolInstalled())
             GTEST_SKIP() << "xdotool is needed (scripts/deps --test installs it)";
-        server_.emplace(XorgServer::start(display::testing::dummyConfig()));
+        server_.emplace(XorgServer::start(test_support::dummyConfig()));
         if (!server_->isRunning())
             GTEST_SKIP() << server_->failure();
-        ASSERT_TRUE(display::testing::shows(screen(), 1024, 768)) << display::testing::describe(screen());
+        ASSERT_TRUE(test_support::shows(screen(), 1024, 768)) << test_support::describe(screen());
         ASSERT_TRUE(runtime_.isValid() && folder_.isValid());
         ASSERT_TRUE(
             QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     std::string display() const { return server_->displayName(); }
-    std::optional<display::testing::XrandrState> screen() const {
-        return display::testing::queryXrandr(display());
-    }
+    std::optional<test_support::XrandrState> screen() const { return test_support::queryXrandr(display()); }
     QStringList onTheServer(const std::string& display) const {
         return {QStringLiteral("DISPLAY=") + QString::fromStdString(display),
                 QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("XDG_RUNTIME_DIR=") + runtime_.path()};
@@ -146,13 +125,16 @@ class RealStart : public ::testing::Test {
 
     // Waits for the game's main window at the screen's corner with the keyboard focus.
     bool mainWindowShown(const std::string& display, QProcess& game) {
-        display::testing::TopLevelWindows windows(display);
-        return windows.isOpen() && waitFor([&] {
-                   if (game.state() != QProcess::Running)
-                       return true;
-                   const auto window = windows.mappedAt("Glim", 0, 0);
-                   return window && windows.hasFocus(*window);
-               }) &&
+        test_support::TopLevelWindows windows(display);
+        return windows.isOpen() &&
+               test_support::waitUntil(
+                   [&] {
+                       if (game.state() != QProcess::Running)
+                           return true;
+                       const auto window = windows.mappedAt("Glim", 0, 0);
+                       return window && windows.hasFocus(*window);
+                   },
+                   std::chrono::milliseconds(kAnswerTimeoutMs), "the main window with the focus") &&
                game.state() == QProcess::Running;
     }
 
@@ -194,7 +176,7 @@ const AnswerCase kAnswerCases[] = {
 
 class CommandLineAnswer : public RealStart, public ::testing::WithParamInterface<AnswerCase> {};
 
-TEST_P(CommandLineAnswer, answersOnItsStreamWithItsExitCodeAndOpensNothing) {
+TEST_P(CommandLineAnswer, AnswersOnItsStreamWithItsExitCodeAndOpensNothing) {
     const AnswerCase& c = GetParam();
     for (const bool inASession : {true, false}) {
         SCOPED_TRACE(inASession ? "in a desktop session" : "without any display");
@@ -208,8 +190,8 @@ TEST_P(CommandLineAnswer, answersOnItsStreamWithItsExitCodeAndOpensNothing) {
         EXPECT_TRUE((c.onStandardError ? run.out : run.err).isEmpty())
             << "the other stream: " << (c.onStandardError ? run.out : run.err).toStdString();
     }
-    EXPECT_TRUE(display::testing::shows(screen(), 1024, 768)) << display::testing::describe(screen());
-    EXPECT_TRUE(display::testing::guardiansOf(display()).empty()) << "a guardian was started";
+    EXPECT_TRUE(test_support::shows(screen(), 1024, 768)) << test_support::describe(screen());
+    EXPECT_TRUE(test_support::guardiansOf(display()).empty()) << "a guardian was started";
     EXPECT_TRUE(entriesOf(runtime_.path()).isEmpty())
         << "the one-game lock was taken: " << entriesOf(runtime_.path()).join(' ').toStdString();
     EXPECT_TRUE(entriesOf(folder_.path()).isEmpty())
@@ -239,7 +221,7 @@ const PlayCase kPlayCases[] = {
 
 class CommandLinePlay : public RealStart, public ::testing::WithParamInterface<PlayCase> {};
 
-TEST_P(CommandLinePlay, theGameStartsSwitchingAsAskedAndExitEndsIt) {
+TEST_P(CommandLinePlay, TheGameStartsSwitchingAsAskedAndExitEndsIt) {
     QStringList arguments = GetParam().arguments;
     arguments.replaceInStrings(QStringLiteral("@"), QString::fromStdString(display()));
     QProcess game;
@@ -249,9 +231,9 @@ TEST_P(CommandLinePlay, theGameStartsSwitchingAsAskedAndExitEndsIt) {
 
     const int width = GetParam().switches ? 640 : 1024;
     const int height = GetParam().switches ? 480 : 768;
-    EXPECT_TRUE(waitFor([&] { return display::testing::shows(screen(), width, height); }))
-        << display::testing::describe(screen());
-    EXPECT_EQ(display::testing::guardiansOf(display()).size(), GetParam().switches ? 1u : 0u);
+    const auto shown = test_support::waitForScreen(display(), width, height, kAnswerTimeout);
+    EXPECT_TRUE(test_support::shows(shown, width, height)) << test_support::describe(shown);
+    EXPECT_EQ(test_support::guardiansOf(display()).size(), GetParam().switches ? 1u : 0u);
 
     // Exit, at (568, 156) of the scene, which an unswitched screen shows in its middle.
     const int left = (width - 640) / 2, top = (height - 480) / 2;
@@ -259,7 +241,7 @@ TEST_P(CommandLinePlay, theGameStartsSwitchingAsAskedAndExitEndsIt) {
     ASSERT_TRUE(game.waitForFinished(kAnswerTimeoutMs)) << "Exit did not end the game";
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.exitCode(), 0) << game.readAllStandardError().toStdString();
-    EXPECT_TRUE(display::testing::shows(screen(), 1024, 768)) << display::testing::describe(screen());
+    EXPECT_TRUE(test_support::shows(screen(), 1024, 768)) << test_support::describe(screen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Plays, CommandLinePlay, ::testing::ValuesIn(kPlayCases),
@@ -330,7 +312,7 @@ const UnreachableCase kUnreachableCases[] = {
 
 class UnreachableDisplay : public ::testing::TestWithParam<UnreachableCase> {};
 
-TEST_P(UnreachableDisplay, endsWithinSecondsWithOneLineNamingItExitCodeOneAndNothingWritten) {
+TEST_P(UnreachableDisplay, EndsWithinSecondsWithOneLineNamingItExitCodeOneAndNothingWritten) {
     const UnreachableCase& c = GetParam();
     SilentServer silent;
     ASSERT_FALSE(silent.display().empty()) << "no free display number for the silent server";
@@ -366,14 +348,14 @@ class TwoServers : public RealStart {
         RealStart::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        other_.emplace(XorgServer::start(display::testing::dummyConfig()));
+        other_.emplace(XorgServer::start(test_support::dummyConfig()));
         if (!other_->isRunning())
             GTEST_SKIP() << other_->failure();
     }
     std::optional<XorgServer> other_;
 };
 
-TEST_F(TwoServers, theDisplayArgumentIsTheScreenTheGameSwitchesGuardsAndShowsOn) {
+TEST_F(TwoServers, TheDisplayArgumentIsTheScreenTheGameSwitchesGuardsAndShowsOn) {
     const std::string a = other_->displayName(); // $DISPLAY
     const std::string b = display();             // -display
     QProcess game;
@@ -381,9 +363,9 @@ TEST_F(TwoServers, theDisplayArgumentIsTheScreenTheGameSwitchesGuardsAndShowsOn)
     ASSERT_TRUE(game.waitForStarted(kAnswerTimeoutMs));
     ASSERT_TRUE(mainWindowShown(b, game)) << "no main window on " << b << "; the game said:\n"
                                           << game.readAllStandardError().toStdString();
-    EXPECT_TRUE(waitFor([&] { return display::testing::shows(screen(), 640, 480); }))
-        << display::testing::describe(screen());
-    EXPECT_EQ(display::testing::guardiansOf(b).size(), 1u) << "the guardian holds B's mode";
+    const auto switched = test_support::waitForScreen(display(), 640, 480, kAnswerTimeout);
+    EXPECT_TRUE(test_support::shows(switched, 640, 480)) << test_support::describe(switched);
+    EXPECT_EQ(test_support::guardiansOf(b).size(), 1u) << "the guardian holds B's mode";
 
     // A start on B finds the first game and ends; the guard is B's.
     const Ended second = runToEnd({}, onTheServer(b), folder_.path());
@@ -392,25 +374,19 @@ TEST_F(TwoServers, theDisplayArgumentIsTheScreenTheGameSwitchesGuardsAndShowsOn)
     EXPECT_EQ(game.state(), QProcess::Running);
 
     // A shows no window of the game's and kept its mode; no guardian holds it.
-    const auto onA = display::testing::queryXrandr(a);
-    EXPECT_TRUE(display::testing::shows(onA, 1024, 768)) << display::testing::describe(onA);
+    const auto onA = test_support::queryXrandr(a);
+    EXPECT_TRUE(test_support::shows(onA, 1024, 768)) << test_support::describe(onA);
     EXPECT_EQ(onA ? onA->modeName : "", "1024x768");
-    EXPECT_TRUE(display::testing::guardiansOf(a).empty());
-    display::testing::TopLevelWindows windowsOnA(a);
+    EXPECT_TRUE(test_support::guardiansOf(a).empty());
+    test_support::TopLevelWindows windowsOnA(a);
     ASSERT_TRUE(windowsOnA.isOpen());
     EXPECT_FALSE(windowsOnA.mappedAt("Glim", 0, 0)) << "a window of the game's went to A";
 
     ASSERT_TRUE(clickAt(b, 568, 156)); // Exit
     ASSERT_TRUE(game.waitForFinished(kAnswerTimeoutMs)) << "Exit did not end the game";
     EXPECT_EQ(game.exitCode(), 0) << game.readAllStandardError().toStdString();
-    EXPECT_TRUE(display::testing::shows(screen(), 1024, 768)) << display::testing::describe(screen());
-    EXPECT_TRUE(display::testing::shows(display::testing::queryXrandr(a), 1024, 768));
+    EXPECT_TRUE(test_support::shows(screen(), 1024, 768)) << test_support::describe(screen());
+    EXPECT_TRUE(test_support::shows(test_support::queryXrandr(a), 1024, 768));
 }
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

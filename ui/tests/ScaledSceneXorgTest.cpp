@@ -2,9 +2,11 @@
 // the mode stays, the scene is drawn twice as large in the middle of the screen with cyan around
 // it, and presses on the cyan, at the places the player sees, steer the ship. Driven with xdotool,
 // looked at through the server's own screen.
-#include "display/tests/Subprocess.h"
-#include "display/tests/XorgServer.h"
-#include "display/tests/XrandrQuery.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/support/XServers.h"
+#include "tests/support/Xdotool.h"
+#include "tests/support/XrandrQuery.h"
 #include "ui/tests/SceneShot.h"
 
 #include <QDir>
@@ -13,8 +15,6 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -24,12 +24,10 @@ namespace ui::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-using display::testing::Subprocess;
+using test_support::Subprocess;
 
 // Generous bounds on waiting for the game and the tools; nothing is expected to take this long.
 inline constexpr auto kAnswerTimeout = 30s;
-inline constexpr const char* kXdotool = "/usr/bin/xdotool";
 inline constexpr QSize kOutput{1920, 1080};
 
 // The ship is drawn at row 320 of the playfield, 32 pixels high, in a column of 32 pixels.
@@ -60,12 +58,12 @@ QImage grabScreen(Display* x) {
 class ScaledSceneOnXorg : public ::testing::Test {
   protected:
     void SetUp() override {
-        server_.emplace(
-            display::testing::XorgServer::start(display::testing::dummyConfig1920x1080Without640x480()));
+        server_.emplace(test_support::XorgServer::start(test_support::dummyConfig1920x1080Without640x480()));
         if (!server_->isRunning())
             GTEST_SKIP() << server_->failure();
-        ASSERT_EQ(access(kXdotool, X_OK), 0) << kXdotool << " is needed (scripts/deps --test installs it)";
-        ASSERT_TRUE(display::testing::shows(screen(), 1920, 1080)) << display::testing::describe(screen());
+        ASSERT_TRUE(test_support::xdotoolInstalled())
+            << "xdotool is needed (scripts/deps --test installs it)";
+        ASSERT_TRUE(test_support::shows(screen(), 1920, 1080)) << test_support::describe(screen());
         x_ = XOpenDisplay(server_->displayName().c_str());
         ASSERT_NE(x_, nullptr);
         ASSERT_TRUE(folder_.isValid());
@@ -77,8 +75,8 @@ class ScaledSceneOnXorg : public ::testing::Test {
             XCloseDisplay(x_);
     }
 
-    std::optional<display::testing::XrandrState> screen() const {
-        return display::testing::queryXrandr(server_->displayName());
+    std::optional<test_support::XrandrState> screen() const {
+        return test_support::queryXrandr(server_->displayName());
     }
 
     void startGame() {
@@ -97,39 +95,34 @@ class ScaledSceneOnXorg : public ::testing::Test {
     // answer. The screenshot taken last stays in lastShot_ (and, with GLIM_TEST_SHOTS naming a
     // folder, in a file there to look at).
     std::string waitForScreen(const std::function<std::string(const QImage&)>& check, const char* name) {
-        const auto deadline = Clock::now() + kAnswerTimeout;
         std::string problem;
-        do {
-            lastShot_ = shot();
-            problem = check(lastShot_);
-            if (problem.empty())
-                break;
-            std::this_thread::sleep_for(50ms);
-        } while (Clock::now() < deadline);
+        test_support::waitUntil(
+            [&] {
+                lastShot_ = shot();
+                problem = check(lastShot_);
+                return problem.empty();
+            },
+            kAnswerTimeout, name, 50ms);
         if (const QByteArray dir = qgetenv("GLIM_TEST_SHOTS"); !dir.isEmpty())
             lastShot_.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
         return problem;
     }
 
     bool click(QPoint at, int button) {
-        Subprocess tool{{kXdotool, "mousemove", std::to_string(at.x()), std::to_string(at.y()), "click",
-                         std::to_string(button)},
-                        {{"DISPLAY", server_->displayName()}}};
-        if (!tool.isStarted())
-            return false;
-        tool.closeInput();
-        const auto status = tool.wait(kAnswerTimeout);
-        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+        return test_support::xdotoolSucceeds(
+            server_->displayName(),
+            {"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", std::to_string(button)},
+            kAnswerTimeout);
     }
 
-    std::optional<display::testing::XorgServer> server_;
+    std::optional<test_support::XorgServer> server_;
     Display* x_ = nullptr;
     QTemporaryDir folder_; // the game's working directory
     std::optional<Subprocess> game_;
     QImage lastShot_;
 };
 
-TEST_F(ScaledSceneOnXorg, theSceneIsDrawnTwiceAsLargeInTheMiddleAndItsCyanSteersTheShip) {
+TEST_F(ScaledSceneOnXorg, TheSceneIsDrawnTwiceAsLargeInTheMiddleAndItsCyanSteersTheShip) {
     startGame();
     ASSERT_TRUE(game_->isStarted());
     const SceneOnScreen scene = centredScene(kOutput, 2);
@@ -140,7 +133,7 @@ TEST_F(ScaledSceneOnXorg, theSceneIsDrawnTwiceAsLargeInTheMiddleAndItsCyanSteers
                             "scaled-start"),
               "");
     EXPECT_EQ(cyanDifference(lastShot_, scene), "");
-    EXPECT_TRUE(display::testing::shows(screen(), 1920, 1080)) << "the desktop's mode stays";
+    EXPECT_TRUE(test_support::shows(screen(), 1920, 1080)) << "the desktop's mode stays";
 
     // The ship starts in the middle column (224). A left press on the scene's bare cyan, between
     // the Skill frame and the status labels, moves it one column left; a right press on the
@@ -169,7 +162,7 @@ TEST_F(ScaledSceneOnXorg, theSceneIsDrawnTwiceAsLargeInTheMiddleAndItsCyanSteers
     const auto status = game_->wait(kAnswerTimeout);
     ASSERT_TRUE(status) << "Exit did not end the game";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
-    EXPECT_TRUE(display::testing::shows(screen(), 1920, 1080)) << display::testing::describe(screen());
+    EXPECT_TRUE(test_support::shows(screen(), 1920, 1080)) << test_support::describe(screen());
 }
 
 } // namespace

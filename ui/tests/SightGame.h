@@ -11,6 +11,13 @@
 
 namespace ui::test {
 
+// Generous limits for a level the pilot plays: a digits goal of up to 40 takes well under a minute
+// to catch; none of them is what a test measures.
+inline constexpr auto kSightLevelWithin = std::chrono::seconds(240);
+inline constexpr auto kSightLevelStarts = std::chrono::seconds(60);
+// Games the pilot may play before it wins (see winDigitsLevel).
+inline constexpr int kSightGames = 3;
+
 class SightGame : public RealGame {
   protected:
     // The log's lines of glim.sight not read yet, without the category's name.

@@ -4,13 +4,15 @@
 // test input at the window's logical places, which weston's headless output cannot take from
 // outside.
 #include "display/ScreenModule.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/support/Weston.h"
 #include "ui/Form1.h"
 #include "ui/Form2.h"
 #include "ui/tests/SceneShot.h"
-#include "ui/tests/Weston.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <chrono>
@@ -22,9 +24,22 @@ namespace ui::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+
+using test_support::Weston;
 
 inline constexpr auto kAnswerTimeout = 30s;
+inline constexpr QSize kOutput{Weston::kOutputWidth, Weston::kOutputHeight};
+
+// The whole output as weston shows it; a null image when the screenshot fails.
+QImage screenshot() {
+    QTemporaryDir into;
+    if (!into.isValid())
+        return {};
+    const std::string file = Weston::screenshot(into.path().toStdString());
+    if (file.empty())
+        return {};
+    return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+}
 
 QRect shipCell(int column) {
     return {column, 320, 32, 32};
@@ -42,17 +57,19 @@ class WaylandScene : public ::testing::Test {
     // Polls weston's screen until it passes `check` ("" meaning it does) or the time is up; the
     // last answer. With GLIM_TEST_SHOTS naming a folder the last screenshot is kept there.
     std::string waitForScreen(const std::function<std::string(const QImage&)>& check, const char* name) {
-        const auto deadline = Clock::now() + kAnswerTimeout;
         std::string problem;
         QImage shot;
-        do {
-            QCoreApplication::processEvents();
-            shot = Weston::screenshot();
-            problem = check(shot);
-            if (problem.empty())
-                break;
-            QTest::qWait(100);
-        } while (Clock::now() < deadline);
+        test_support::waitUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                shot = screenshot();
+                problem = check(shot);
+                if (problem.empty())
+                    return true;
+                QTest::qWait(100);
+                return false;
+            },
+            kAnswerTimeout, name, 0ms);
         if (const QByteArray dir = qgetenv("GLIM_TEST_SHOTS"); !dir.isEmpty())
             shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
         return problem;
@@ -61,7 +78,7 @@ class WaylandScene : public ::testing::Test {
     game::SeededRandom random_{5};
 };
 
-TEST_F(WaylandScene, theMainWindowIsFullScreenWithTheSceneTwiceAsLargeAndItsCyanSteersTheShip) {
+TEST_F(WaylandScene, TheMainWindowIsFullScreenWithTheSceneTwiceAsLargeAndItsCyanSteersTheShip) {
     EXPECT_FALSE(display::ApplyMode(0)) << "the mode module refuses the switch on Wayland";
     Form2 launcher{&random_};
     launcher.Form_Load();
@@ -72,10 +89,10 @@ TEST_F(WaylandScene, theMainWindowIsFullScreenWithTheSceneTwiceAsLargeAndItsCyan
     EXPECT_TRUE(form->windowState().testFlag(Qt::WindowFullScreen));
     EXPECT_EQ(form->sceneFactor(), 2);
     EXPECT_EQ(form->devicePixelRatio(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == Weston::kOutput / 2; }))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == kOutput / 2; }))
         << "the window has " << form->width() << " x " << form->height() << " logical pixels";
 
-    const SceneOnScreen scene = centredScene(Weston::kOutput, 2);
+    const SceneOnScreen scene = centredScene(kOutput, 2);
     EXPECT_EQ(waitForScreen(
                   [&](const QImage& s) {
                       std::string problem = skyDifference(s, scene, {kContinueOnPlayfield});

@@ -1,45 +1,46 @@
 // The real glim binary on a real X server (Xvfb), driven with xdotool: it starts, Enter presses
 // the focused Continue, frames are logged, and Exit ends it with exit code 0. And the binary
 // without any display.
-#include "ui/tests/RealGame.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/support/XServers.h"
+#include "tests/support/Xdotool.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-using ui::test::XServer; // the one that makes sure the display it got is its own
 
 class XvfbGame : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-            QStandardPaths::findExecutable("xdotool").isEmpty())
+        if (!test_support::xdotoolInstalled())
             GTEST_SKIP() << "Xvfb and xdotool are needed";
-        ASSERT_TRUE(server.start());
+        server.emplace(test_support::XvfbServer::start());
+        if (!server->isRunning() && server->failure().find("is needed") != std::string::npos)
+            GTEST_SKIP() << server->failure();
+        ASSERT_TRUE(server->isRunning()) << server->failure();
         env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", server.display());
+        env.insert("DISPLAY", QString::fromStdString(server->displayName()));
         env.remove("QT_QPA_PLATFORM"); // the real X platform, as a player's desktop has it
         env.remove("WAYLAND_DISPLAY");
     }
 
     // Runs xdotool and gives its output; fails the test when it does not finish.
     QString xdotool(const QStringList& arguments, int timeoutMs = 10000) {
-        QProcess tool;
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        EXPECT_TRUE(tool.waitForFinished(timeoutMs)) << arguments.join(' ').toStdString();
-        return QString::fromLocal8Bit(tool.readAllStandardOutput());
+        std::vector<std::string> words;
+        for (const QString& argument : arguments)
+            words.push_back(argument.toStdString());
+        const auto out =
+            test_support::xdotool(server->displayName(), words, std::chrono::milliseconds(timeoutMs));
+        EXPECT_TRUE(out) << arguments.join(' ').toStdString();
+        return QString::fromStdString(out.value_or(std::string{}));
     }
 
-    XServer server;
+    std::optional<test_support::XvfbServer> server;
     QProcessEnvironment env;
 };
 
@@ -80,11 +81,15 @@ TEST_F(XvfbGame, StartsPlaysOnEnterLogsFramesAndExitsWithCodeZero) {
     // Enter presses Continue, which has the focus; the level's frames show up in the log.
     xdotool({"key", "Return"});
     QByteArray log;
-    const auto until = Clock::now() + std::chrono::seconds(20);
-    while (log.count("glim.frame") < 20 && Clock::now() < until && game.state() == QProcess::Running) {
-        game.waitForReadyRead(200);
-        log += game.readAllStandardError();
-    }
+    test_support::waitUntil(
+        [&] {
+            if (log.count("glim.frame") >= 20 || game.state() != QProcess::Running)
+                return true;
+            game.waitForReadyRead(200);
+            log += game.readAllStandardError();
+            return false;
+        },
+        std::chrono::seconds(20), "the level's frames", std::chrono::milliseconds(0));
     EXPECT_GE(log.count("glim.frame"), 20) << log.toStdString();
 
     // Exit, at (512, 144) and 113 x 25 on the screen.
@@ -111,9 +116,3 @@ TEST(NoDisplay, WithoutADisplayTheGameSaysSoInOneLineAndExitsWithCodeOne) {
 }
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

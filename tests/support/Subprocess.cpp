@@ -1,5 +1,5 @@
 // posix_spawn-based child programs for the tests.
-#include "display/tests/Subprocess.h"
+#include "tests/support/Subprocess.h"
 
 #include <cerrno>
 #include <csignal>
@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace display::testing {
+namespace test_support {
 
 namespace {
 
@@ -27,7 +27,7 @@ int remainingMs(Clock::time_point deadline) {
 } // namespace
 
 Subprocess::Subprocess(const std::vector<std::string>& argv,
-                       const std::map<std::string, std::string>& extraEnv) {
+                       const std::map<std::string, std::string>& extraEnv, Errors errors) {
     int toChild[2];
     int fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0)
@@ -59,6 +59,8 @@ Subprocess::Subprocess(const std::vector<std::string>& argv,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    if (errors == Errors::Dropped)
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setpgroup(&attributes, 0);
@@ -160,12 +162,15 @@ void Subprocess::signalGroup(int signal) {
 std::optional<int> Subprocess::wait(std::chrono::milliseconds within) {
     if (pid_ <= 0)
         return std::nullopt;
+    if (reaped_)
+        return status_;
     const auto deadline = Clock::now() + within;
     for (;;) {
         int status = 0;
         const pid_t r = waitpid(pid_, &status, WNOHANG);
         if (r == pid_) {
             reaped_ = true;
+            status_ = status;
             return status;
         }
         if (r < 0 && errno != EINTR)
@@ -189,4 +194,4 @@ std::string runAndCapture(const std::vector<std::string>& argv,
     return out;
 }
 
-} // namespace display::testing
+} // namespace test_support

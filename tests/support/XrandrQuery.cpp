@@ -1,7 +1,9 @@
 // Reading the screen through the real xrandr client.
-#include "display/tests/XrandrQuery.h"
+#include "tests/support/XrandrQuery.h"
 
-#include "display/tests/Subprocess.h"
+#include "tests/support/WaitUntil.h"
+
+#include "tests/support/Subprocess.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +12,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
-namespace display::testing {
+namespace test_support {
 
 namespace {
 
@@ -110,6 +112,18 @@ bool lightSecondOutputAsPrimaryOnTheRight(const std::string& displayName) {
            runXrandr(displayName, {"--query"});
 }
 
+std::optional<XrandrState> waitForScreen(const std::string& displayName, int width, int height,
+                                         std::chrono::milliseconds within, std::chrono::milliseconds step) {
+    std::optional<XrandrState> last;
+    waitUntil(
+        [&] {
+            last = queryXrandr(displayName);
+            return shows(last, width, height);
+        },
+        within, "the screen's mode", step);
+    return last;
+}
+
 bool shows(const std::optional<XrandrState>& s, int width, int height) {
     return s && s->screenWidth == width && s->screenHeight == height && s->modeWidth == width &&
            s->modeHeight == height;
@@ -144,4 +158,4 @@ std::vector<int> guardiansOf(const std::string& displayName) {
     return found;
 }
 
-} // namespace display::testing
+} // namespace test_support

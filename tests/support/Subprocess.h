@@ -9,12 +9,16 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace display::testing {
+namespace test_support {
 
 class Subprocess {
   public:
-    // Runs argv[0] (a path) with the environment plus `extraEnv`; stderr stays the test's.
-    Subprocess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extraEnv = {});
+    // Where the child's standard error goes: the test's own, or nowhere (a tool's chatter).
+    enum class Errors { Shown, Dropped };
+
+    // Runs argv[0] (a path) with the environment plus `extraEnv`.
+    Subprocess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extraEnv = {},
+               Errors errors = Errors::Shown);
     ~Subprocess(); // kills the group and reaps the child if still running
     Subprocess(const Subprocess&) = delete;
     Subprocess& operator=(const Subprocess&) = delete;
@@ -30,7 +34,8 @@ class Subprocess {
     void closeInput();
 
     void signalGroup(int signal);
-    // The wait status, or nothing when the child has not ended by the deadline.
+    // The wait status, or nothing when the child has not ended by the deadline; once it has ended,
+    // the same status at every call.
     std::optional<int> wait(std::chrono::milliseconds within);
 
   private:
@@ -39,6 +44,7 @@ class Subprocess {
     int out_ = -1;
     std::string buffered_;
     bool reaped_ = false;
+    int status_ = 0;
 };
 
 // Runs a program to its end and returns its standard output (empty when it failed to start or
@@ -47,4 +53,4 @@ std::string runAndCapture(const std::vector<std::string>& argv,
                           const std::map<std::string, std::string>& extraEnv,
                           std::chrono::milliseconds within);
 
-} // namespace display::testing
+} // namespace test_support

@@ -1,12 +1,12 @@
 // Looking at the game's windows and asking one to close, over an Xlib connection of the test's own.
-#include "display/tests/TopLevelWindows.h"
+#include "tests/support/TopLevelWindows.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <optional>
 
-namespace display::testing {
+namespace test_support {
 
 namespace {
 
@@ -171,4 +171,4 @@ bool TopLevelWindows::sendCloseRequest(WindowId window) {
     return succeeds(display_, [&] { return XSendEvent(display_, window, False, NoEventMask, &event) != 0; });
 }
 
-} // namespace display::testing
+} // namespace test_support

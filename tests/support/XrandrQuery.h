@@ -2,11 +2,12 @@
 // first connected) output, the size, name and refresh of the mode it shows.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace display::testing {
+namespace test_support {
 
 // One lit output: where it lies on the screen and the size it shows.
 struct LitOutput {
@@ -46,6 +47,11 @@ bool runXrandr(const std::string& displayName, const std::vector<std::string>& a
 // True when every xrandr call succeeded.
 bool lightSecondOutputAsPrimaryOnTheRight(const std::string& displayName);
 
+// Polls xrandr until the screen shows width x height or the limit passes; the last reading.
+std::optional<XrandrState> waitForScreen(const std::string& displayName, int width, int height,
+                                         std::chrono::milliseconds within,
+                                         std::chrono::milliseconds step = std::chrono::milliseconds(20));
+
 // Whether the screen and its output's mode are both width x height.
 bool shows(const std::optional<XrandrState>& state, int width, int height);
 
@@ -55,4 +61,4 @@ std::string describe(const std::optional<XrandrState>& state);
 // The guardian processes the game started for this display, found by their command lines.
 std::vector<int> guardiansOf(const std::string& displayName);
 
-} // namespace display::testing
+} // namespace test_support

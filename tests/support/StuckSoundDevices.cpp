@@ -1,5 +1,5 @@
 // The FIFOs and the socket, made in the test's own folder.
-#include "display/tests/StuckSoundDevices.h"
+#include "tests/support/StuckSoundDevices.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -10,21 +10,21 @@
 #include <thread>
 #include <unistd.h>
 
-namespace display::testing {
+namespace test_support {
 
 namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 } // namespace
 
-StalledSoundDevice::StalledSoundDevice(const std::string& folder) : path_(folder + "/sound.fifo") {
-    if (mkfifo(path_.c_str(), 0600) == 0)
-        fd_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-}
-
-StalledSoundDevice::~StalledSoundDevice() {
+SoundStandIn::~SoundStandIn() {
     if (fd_ >= 0)
         close(fd_);
+}
+
+StalledSoundDevice::StalledSoundDevice(const std::string& folder) : SoundStandIn(folder + "/sound.fifo") {
+    if (mkfifo(path_.c_str(), 0600) == 0)
+        fd_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
 std::map<std::string, std::string> StalledSoundDevice::environment() const {
@@ -55,7 +55,7 @@ int StalledSoundDevice::unread() const {
     return ioctl(fd_, FIONREAD, &bytes) == 0 ? bytes : -1;
 }
 
-UnopenedSoundFifo::UnopenedSoundFifo(const std::string& folder) : path_(folder + "/unread.fifo") {
+UnopenedSoundFifo::UnopenedSoundFifo(const std::string& folder) : SoundStandIn(folder + "/unread.fifo") {
     made_ = mkfifo(path_.c_str(), 0600) == 0;
 }
 
@@ -64,7 +64,7 @@ std::map<std::string, std::string> UnopenedSoundFifo::environment() const {
 }
 
 SilentSoundServer::SilentSoundServer(const std::string& folder)
-    : folder_(folder), path_(folder + "/pulse.socket") {
+    : SoundStandIn(folder + "/pulse.socket"), folder_(folder) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path_.size() >= sizeof address.sun_path)
@@ -80,9 +80,7 @@ SilentSoundServer::SilentSoundServer(const std::string& folder)
 }
 
 SilentSoundServer::~SilentSoundServer() {
-    if (fd_ >= 0)
-        close(fd_);
-    unlink(path_.c_str());
+    unlink(path_.c_str()); // the descriptor is closed after this, with the stand-in
 }
 
 std::map<std::string, std::string> SilentSoundServer::environment() const {
@@ -93,4 +91,4 @@ std::map<std::string, std::string> SilentSoundServer::environment() const {
             {"PULSE_COOKIE", folder_ + "/cookie"}};
 }
 
-} // namespace display::testing
+} // namespace test_support

@@ -7,7 +7,7 @@
 
 struct _XDisplay;
 
-namespace display::testing {
+namespace test_support {
 
 using WindowId = unsigned long;
 
@@ -50,4 +50,4 @@ class TopLevelWindows {
     _XDisplay* display_ = nullptr;
 };
 
-} // namespace display::testing
+} // namespace test_support

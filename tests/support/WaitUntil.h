@@ -1,0 +1,19 @@
+// Waiting with a deadline: every wait of the tests is bounded and, when it gives up, says what it
+// waited for and how long.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace test_support {
+
+using namespace std::chrono_literals;
+
+// Polls done() every `step` until it holds or `limit` has passed; done() is asked once more at the
+// deadline. On failure the message reads "<what> did not happen within <limit> ms".
+::testing::AssertionResult waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+                                     const std::string& what, std::chrono::milliseconds step = 20ms);
+
+} // namespace test_support
