@@ -224,6 +224,8 @@ void Game::act(PlayerAction action) {
         break;
     case PlayerAction::SoundOnOff:
         break; // the window switches the sound
+    case PlayerAction::Help:
+        break; // the window shows the help
     }
 }
 

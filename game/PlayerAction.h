@@ -1,5 +1,5 @@
-// What a player can ask of the game beyond steering. Keys (and, later, pad buttons) are mapped onto
-// these in one place in the window, so every input device sends the same actions.
+// What a player can ask of the game beyond steering. Keys and pad buttons are mapped onto these in
+// the window, so every input device sends the same actions.
 #pragma once
 
 namespace game {
@@ -9,6 +9,7 @@ enum class PlayerAction {
     PauseOrGoOn, // P and the Pause key: pauses a running level, or goes on from a pause
     GoOn,        // Enter and Space while paused
     SoundOnOff,  // M: both sounds off, or on again; the window's own, not a rule
+    Help,        // a pad's Back or Select: the window shows the help; not a rule
 };
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "game/Random.h"
 #include "game/WindowOps.h"
+#include "gamepad/PadButton.h"
 #include "sound/EmbedSound.h"
 #include "ui/Captions.h"
 #include "ui/GuardianWatch.h"
@@ -21,6 +22,10 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+
+namespace gamepad {
+class Gamepad;
+}
 
 namespace ui {
 
@@ -107,13 +112,17 @@ class Form1 : public QWidget, public game::WindowOps {
     // M and --mute: both sounds off or on again, with the small sign on the cyan while off.
     void setSoundOff(bool off);
     bool isSoundOffSignShown() const;
+    // The pad's buttons reach the window as the keys they stand for (PadKeys.h), only while this is
+    // the active window; a pad pulled out pauses a running level.
+    void usePad(gamepad::Gamepad& pad);
 
     using QWidget::setEnabled;
     using QWidget::setVisible;
 
   signals:
-    void exitClicked(); // Command4: the launcher ends the program
-    void unloaded();    // a close request was granted: the window is hidden and unloaded
+    void exitClicked();   // Command4: the launcher ends the program
+    void unloaded();      // a close request was granted: the window is hidden and unloaded
+    void helpRequested(); // a pad's Back or Select: the help is to show
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -129,6 +138,7 @@ class Form1 : public QWidget, public game::WindowOps {
     void applyDesign();     // Form1Layout.cpp: stored places, parents, captions and visibility
     void applyFocusOrder(); // Form1Layout.cpp
     void focusFirstInOrder();
+    void padPressed(gamepad::PadButton button);
     QWidget* control(game::Control control) const;
 
     std::unique_ptr<game::ClockRandom> ownRandom_;

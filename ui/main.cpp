@@ -1,15 +1,18 @@
 // Glim's entry point: the application object, the fonts, and the launcher window, which does the
 // rest in its handlers.
 #include "display/ScreenModule.h"
+#include "gamepad/Gamepad.h"
 #include "sound/SoundLayer.h"
 #include "ui/CommandLine.h"
 #include "ui/DisplayCheck.h"
 #include "ui/FontConfigLoad.h"
 #include "ui/Fonts.h"
+#include "ui/Form1.h"
 #include "ui/Form2.h"
 #include "ui/LanguageChoice.h"
 #include "ui/Look.h"
 #include "ui/OneGame.h"
+#include "ui/PadKeys.h"
 #include "ui/PlatformStart.h"
 #include "ui/StartLog.h"
 #include "ui/Translations.h"
@@ -104,6 +107,14 @@ int main(int argc, char* argv[]) {
     // A later start on this desktop acts as the launcher's resize does: the main window is shown
     // (loaded again if it was closed on its own) and takes the focus back from whatever program
     // has it now.
+    // The pads are looked for once a window has the focus: the first window does not need them, and
+    // SDL loads on the pad's own thread.
+    gamepad::Gamepad pad(ui::keyboardPace());
+    launcher.form1()->usePad(pad);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &pad, [&pad](QWindow* focused) {
+        if (focused)
+            pad.start();
+    });
     desktop.serve([&launcher] {
         ui::takeTheServersTimeNow();
         launcher.Form_Resize();
