@@ -2,6 +2,8 @@
 // timed, and each press handed to the object's own thread.
 #include "gamepad/Gamepad.h"
 
+#include "gamepad/MeasuringPad.h"
+#include "gamepad/PadLog.h"
 #include "sdl/SdlLibrary.h"
 
 #include <map>
@@ -76,9 +78,12 @@ void Gamepad::run() {
         core->SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_OVERRIDE);
     }
     if (!core || !pads || core->InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        qCDebug(lcPad, "no pads: %s", !core || !pads ? "SDL2 cannot be loaded" : core->GetError());
         deliver(&Gamepad::unavailable);
         return;
     }
+    std::optional<MeasuringPad> measuring;
+    measuring.emplace();
     Steering steering(pace_);
     std::set<SDL_JoystickID> open;
     std::map<SDL_JoystickID, std::pair<bool, bool>> stick; // left, right held
@@ -92,6 +97,7 @@ void Gamepad::run() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         lock.unlock();
+        measuring->play();
         SDL_Event e;
         while (pads->PollEvent(&e)) {
             switch (e.type) {
@@ -99,10 +105,12 @@ void Gamepad::run() {
                 if (SDL_GameController* c = pads->GameControllerOpen(e.cdevice.which)) {
                     const SDL_JoystickID id = pads->JoystickInstanceID(pads->GameControllerGetJoystick(c));
                     // SDL may announce a pad twice at its start; each open holds a reference.
-                    if (open.insert(id).second)
+                    if (open.insert(id).second) {
+                        qCDebug(lcPad, "pad %d added", static_cast<int>(id));
                         deliver(&Gamepad::padAdded);
-                    else
+                    } else {
                         pads->GameControllerClose(c);
+                    }
                 }
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
@@ -111,6 +119,7 @@ void Gamepad::run() {
                         pads->GameControllerClose(c);
                     steering.letGo(e.cdevice.which);
                     stick.erase(e.cdevice.which);
+                    qCDebug(lcPad, "pad %d removed", static_cast<int>(e.cdevice.which));
                     deliver(&Gamepad::padRemoved);
                 }
                 break;
@@ -146,6 +155,7 @@ void Gamepad::run() {
         wake_.wait_until(lock, until, [this] { return stopping_; });
     }
     lock.unlock();
+    measuring.reset();
     for (SDL_JoystickID id : open)
         if (SDL_GameController* c = pads->GameControllerFromInstanceID(id))
             pads->GameControllerClose(c);
