@@ -6,6 +6,7 @@
 #include "gamepad/PadLog.h"
 #include "sdl/SdlLibrary.h"
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -13,10 +14,15 @@ namespace gamepad {
 
 namespace {
 
-// How often the pad's thread looks at SDL's queue: often while a pad is open, so a press shows
-// within a frame or two; seldom without one, where only a pad plugged in is waited for.
-inline constexpr auto kPollWithPad = std::chrono::milliseconds(10);
-inline constexpr auto kPollWithoutPad = std::chrono::milliseconds(100);
+// How often the pad's thread looks at SDL's queue. SDL offers no wait on a pad without a video
+// subsystem, and every look wakes a thread, which costs the game CPU (docs/performance.md): so
+// the thread looks often only while the player uses a pad, so that each press and let-go shows
+// within a frame; less often while a pad lies idle, so the first press still shows within a few
+// frames; and seldom without a pad, where only a pad plugged in is waited for.
+inline constexpr auto kPollInUse = std::chrono::milliseconds(10);
+inline constexpr auto kInUseFor = std::chrono::seconds(2); // after the last press, let-go or move
+inline constexpr auto kPollIdle = std::chrono::milliseconds(50);
+inline constexpr auto kPollWithoutPad = std::chrono::milliseconds(250);
 
 std::optional<PadButton> buttonOf(Uint8 button) {
     switch (button) {
@@ -79,15 +85,14 @@ void Gamepad::run() {
     }
     if (!core || !pads || core->InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         qCDebug(lcPad, "no pads: %s", !core || !pads ? "SDL2 cannot be loaded" : core->GetError());
-        deliver(&Gamepad::unavailable);
         return;
     }
-    std::optional<MeasuringPad> measuring;
-    measuring.emplace();
+    std::optional<MeasuringPad> measuring(std::in_place); // gone before SDL's controllers stop
     Steering steering(pace_);
     std::set<SDL_JoystickID> open;
     std::map<SDL_JoystickID, std::pair<bool, bool>> stick; // left, right held
     using Clock = std::chrono::steady_clock;
+    Clock::time_point lastUse{};
 
     auto steer = [&](SDL_JoystickID pad, SteeringSource source, bool held) {
         if (const auto step = steering.set(pad, source, held, Clock::now()))
@@ -125,6 +130,7 @@ void Gamepad::run() {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
+                lastUse = Clock::now();
                 const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
                 if (const auto source = dpadOf(e.cbutton.button))
                     steer(e.cbutton.which, *source, down);
@@ -134,6 +140,9 @@ void Gamepad::run() {
             }
             case SDL_CONTROLLERAXISMOTION:
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                    // A stick trembling about its middle is no use of the pad.
+                    if (std::abs(e.caxis.value) >= kStickLetGo)
+                        lastUse = Clock::now();
                     auto& [left, right] = stick[e.caxis.which];
                     left = stickHolds(e.caxis.value, PadButton::Left, left);
                     right = stickHolds(e.caxis.value, PadButton::Right, right);
@@ -148,7 +157,10 @@ void Gamepad::run() {
         const auto now = Clock::now();
         if (const auto step = steering.repeat(now))
             deliver(*step);
-        auto until = now + (open.empty() ? kPollWithoutPad : kPollWithPad);
+        const auto period = open.empty()                ? kPollWithoutPad
+                            : now - lastUse < kInUseFor ? kPollInUse
+                                                        : kPollIdle;
+        auto until = now + period;
         if (const auto next = steering.nextRepeat(); next && *next < until)
             until = *next;
         lock.lock();

@@ -32,8 +32,6 @@ class Gamepad : public QObject {
     void pressed(gamepad::PadButton button); // a button, or a step of a held direction
     void padAdded();
     void padRemoved();
-    // The pad's thread stopped looking for pads: SDL is missing or could not start them.
-    void unavailable();
 
   private:
     void run();

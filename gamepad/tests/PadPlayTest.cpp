@@ -73,6 +73,10 @@ const SteerCase kSteering[] = {
      [](VirtualPad& p, bool held) { return p.setAxis(SDL_CONTROLLER_AXIS_LEFTX, held ? 32767 : 0); }, 1},
 };
 
+void PrintTo(const SteerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::string caseName(const ::testing::TestParamInfo<SteerCase>& info) {
     return info.param.name;
 }
@@ -223,6 +227,14 @@ struct GoOnWay {
     const char* name;
     SDL_GameControllerButton button;
 };
+
+void PrintTo(const PauseWay& w, std::ostream* out) {
+    *out << w.name;
+}
+
+void PrintTo(const GoOnWay& w, std::ostream* out) {
+    *out << w.name;
+}
 
 const GoOnWay kGoOnWays[] = {{"Start", SDL_CONTROLLER_BUTTON_START}, {"South", SDL_CONTROLLER_BUTTON_A}};
 
