@@ -85,6 +85,8 @@ void Gamepad::run() {
     }
     if (!core || !pads || core->InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         qCDebug(lcPad, "no pads: %s", !core || !pads ? "SDL2 cannot be loaded" : core->GetError());
+        if (pads)
+            pads->TLSCleanup();
         return;
     }
     std::optional<MeasuringPad> measuring(std::in_place); // gone before SDL's controllers stop
@@ -172,6 +174,9 @@ void Gamepad::run() {
         if (SDL_GameController* c = pads->GameControllerFromInstanceID(id))
             pads->GameControllerClose(c);
     core->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    // SDL keeps data of its own (the last error's text) for each thread that called it, and frees
+    // it by itself only for the threads it started.
+    pads->TLSCleanup();
 }
 
 } // namespace gamepad

@@ -72,7 +72,7 @@ std::optional<Controllers> loadControllers() {
         find(l, "SDL_GameControllerClose", f.GameControllerClose) &&
         find(l, "SDL_GameControllerFromInstanceID", f.GameControllerFromInstanceID) &&
         find(l, "SDL_GameControllerGetJoystick", f.GameControllerGetJoystick) &&
-        find(l, "SDL_JoystickInstanceID", f.JoystickInstanceID))
+        find(l, "SDL_JoystickInstanceID", f.JoystickInstanceID) && find(l, "SDL_TLSCleanup", f.TLSCleanup))
         return f;
     return std::nullopt;
 }

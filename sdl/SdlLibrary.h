@@ -29,6 +29,7 @@ struct Controllers {
     decltype(&::SDL_GameControllerFromInstanceID) GameControllerFromInstanceID;
     decltype(&::SDL_GameControllerGetJoystick) GameControllerGetJoystick;
     decltype(&::SDL_JoystickInstanceID) JoystickInstanceID;
+    decltype(&::SDL_TLSCleanup) TLSCleanup; // SDL's data of a thread it did not start
 };
 
 // SDL2_mixer's functions that the sound layer calls.
