@@ -46,7 +46,7 @@ class Game {
     void Form_keydown(std::int16_t KeyCode, std::int16_t Shift);
     void form_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
 
-    // What the player asks beyond steering, from a key or (later) a pad button.
+    // What the player asks beyond steering, from a key or a pad button.
     void act(PlayerAction action);
 
   private:

@@ -1,5 +1,5 @@
-// What a player can ask of the game beyond steering. Keys (and, later, pad buttons) are mapped onto
-// these in one place in the window, so every input device sends the same actions.
+// What a player can ask of the game beyond steering. Keys and pad buttons are mapped onto these in
+// the window, so every input device sends the same actions.
 #pragma once
 
 namespace game {

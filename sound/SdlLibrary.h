@@ -1,8 +1,5 @@
-// SDL2 and SDL2_mixer, loaded by the sound thread when the device is first asked for rather than
-// with the program: linked in, they and the sixty-odd libraries they pull in (decoders, sound
-// servers) would be loaded by every start of the game before its window could show, for sounds
-// that play at the end of a level at the earliest (the cost is in docs/performance.md,
-// "What the start's choices saved").
+// The SDL functions the sound layer calls, gathered in one table so that the layer's tests can
+// hand it fakes. The program's table comes from the shared loader (sdl/SdlLibrary.h).
 #pragma once
 
 #include <SDL.h>
@@ -29,9 +26,9 @@ struct SdlLibrary {
     decltype(&::Mix_ChannelFinished) ChannelFinished;
 };
 
-// Loads both libraries on the first call and keeps them for the rest of the program (SDL's
-// threads live in them). nullptr, now and on every later call, when either library or one of the
-// functions is missing: the game is then silent.
+// Loads SDL2 and SDL2_mixer on the first call and keeps them for the rest of the program.
+// nullptr, now and on every later call, when either library or one of the functions is missing:
+// the game is then silent.
 const SdlLibrary* sdlLibrary();
 
 } // namespace sound

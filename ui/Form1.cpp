@@ -4,12 +4,14 @@
 #include "desktop/GameScreen.h"
 #include "display/ScreenModule.h"
 #include "game/TickCount.h"
+#include "gamepad/Gamepad.h"
 #include "sound/SoundLayer.h"
 #include "ui/FocusKeeper.h"
 #include "ui/FrameLog.h"
 #include "ui/HelpPanel.h"
 #include "ui/HighScorePanel.h"
 #include "ui/KeyCodes.h"
+#include "ui/PadKeys.h"
 #include "ui/PauseSign.h"
 #include "ui/PictureHolder.h"
 #include "ui/PlayerKeys.h"
@@ -215,6 +217,26 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Form1::usePad(gamepad::Gamepad& pad) {
+    connect(&pad, &gamepad::Gamepad::pressed, this, &Form1::padPressed);
+    connect(&pad, &gamepad::Gamepad::padRemoved, this, [this] {
+        if (loaded_)
+            game_.act(game::PlayerAction::Pause);
+    });
+}
+
+// A press goes to the window as the window system hands it a key, so eventFilter and the focused
+// control take it exactly as they take the keyboard's.
+void Form1::padPressed(gamepad::PadButton button) {
+    if (!loaded_ || !isActiveWindow() || !windowHandle())
+        return;
+    const Qt::Key key = padKey(button);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(windowHandle(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(windowHandle(), &release);
 }
 
 // A running level pauses by itself when the window stops being the active one (another window,

@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "game/Random.h"
 #include "game/WindowOps.h"
+#include "gamepad/PadButton.h"
 #include "sound/EmbedSound.h"
 #include "ui/Captions.h"
 #include "ui/GuardianWatch.h"
@@ -21,6 +22,10 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+
+namespace gamepad {
+class Gamepad;
+}
 
 namespace ui {
 
@@ -110,6 +115,9 @@ class Form1 : public QWidget, public game::WindowOps {
     // M and --mute: both sounds off or on again, with the small sign on the cyan while off.
     void setSoundOff(bool off);
     bool isSoundOffSignShown() const;
+    // The pad's buttons reach the window as the keys they stand for (PadKeys.h), only while this is
+    // the active window; a pad pulled out pauses a running level.
+    void usePad(gamepad::Gamepad& pad);
 
     using QWidget::setEnabled;
     using QWidget::setVisible;
@@ -132,6 +140,7 @@ class Form1 : public QWidget, public game::WindowOps {
     void applyDesign();     // Form1Layout.cpp: stored places, parents, captions and visibility
     void applyFocusOrder(); // Form1Layout.cpp
     void focusFirstInOrder();
+    void padPressed(gamepad::PadButton button);
     QWidget* control(game::Control control) const;
 
     std::unique_ptr<game::ClockRandom> ownRandom_;

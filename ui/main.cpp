@@ -8,12 +8,15 @@
 #include "desktop/PlatformStart.h"
 #include "desktop/qtprivate/X11Time.h"
 #include "display/ScreenModule.h"
+#include "gamepad/Gamepad.h"
 #include "sound/SoundLayer.h"
 #include "ui/CommandLine.h"
 #include "ui/Fonts.h"
+#include "ui/Form1.h"
 #include "ui/Form2.h"
 #include "ui/LanguageChoice.h"
 #include "ui/Look.h"
+#include "ui/PadKeys.h"
 #include "ui/StartLog.h"
 #include "ui/Translations.h"
 
@@ -106,6 +109,14 @@ int main(int argc, char* argv[]) {
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [](QWindow* focused) {
         if (focused)
             ui::startStage("a window has the focus");
+    });
+    // The pads are looked for once a window has the focus: the first window does not need them, and
+    // SDL loads on the pad's own thread.
+    gamepad::Gamepad pad(ui::keyboardPace());
+    launcher.form1()->usePad(pad);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &pad, [&pad](QWindow* focused) {
+        if (focused)
+            pad.start();
     });
     // A later start on this desktop acts as the launcher's resize does: the main window is shown
     // (loaded again if it was closed on its own) and takes the focus back from whatever program

@@ -54,6 +54,11 @@ grep -qx 'Categories=Game;Education;KidsGame;' "$prefix/share/applications/glim.
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" || status=1
 grep -q '<screenshot type="default">' "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" ||
     { echo "the metainfo has no screenshot"; status=1; }
+# The controls Glim is played with, as software centres show them.
+for control in keyboard pointing gamepad; do
+    grep -q "<control>$control</control>" "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" ||
+        { echo "the metainfo does not declare the $control control"; status=1; }
+done
 
 # The entry and the metainfo speak every language the game has a catalogue for.
 source=$(cd "$(dirname "$0")/../.." && pwd)

@@ -1,0 +1,66 @@
+// The real binary with a virtual pad plugged in and played from a file of lines (GLIM_VIRTUAL_PAD):
+// A on the focused Continue starts the level, Start pauses it (no frame comes) and goes on, and
+// the pad pulled out pauses the level again.
+#include "ui/tests/RealGame.h"
+
+#include <QFile>
+
+namespace gamepad::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RealGamePad : public ui::test::RealGame {
+  protected:
+    // The pad's lines; the game reads what is appended.
+    void play(std::initializer_list<const char*> lines) {
+        QFile file(filePath("pad-lines"));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        for (const char* line : lines) {
+            file.write(line);
+            file.write("\n");
+        }
+    }
+
+    // The level stands still: no frame logged for a while, and no lost game either.
+    bool standsStill() {
+        return waitUntil(
+            [this] {
+                const qsizetype before = framesLogged();
+                pause(400ms);
+                return framesLogged() == before && !panelShown();
+            },
+            20s);
+    }
+
+    bool framesGoOn() {
+        const qsizetype before = framesLogged();
+        return waitUntil([&] { return framesLogged() >= before + 5; }, 20s);
+    }
+};
+
+TEST_F(RealGamePad, SouthStartsALevelStartPausesAndGoesOnAndPullingThePadOutPauses) {
+    QFile lines(filePath("pad-lines"));
+    ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
+    lines.close();
+    startGame({"GLIM_VIRTUAL_PAD=" + filePath("pad-lines"),
+               "QT_LOGGING_RULES=glim.frame.debug=true;glim.pad.debug=true"});
+    ASSERT_TRUE(waitUntil([this] { return log().contains("glim.pad pad 0 added"); }, 30s))
+        << log().toStdString();
+
+    play({"a down", "a up"});
+    ASSERT_TRUE(waitUntil([this] { return framesLogged() >= 3; }, 30s)) << "A did not press Continue";
+
+    play({"start down", "start up"});
+    EXPECT_TRUE(standsStill()) << "Start did not pause the level";
+    play({"start down", "start up"});
+    EXPECT_TRUE(framesGoOn()) << "Start did not go on";
+
+    play({"out"});
+    EXPECT_TRUE(waitUntil([this] { return log().contains("glim.pad pad 0 removed"); }, 30s));
+    EXPECT_TRUE(standsStill()) << "pulling the pad out did not pause the level";
+    EXPECT_TRUE(gameRunning());
+}
+
+} // namespace
+} // namespace gamepad::test
