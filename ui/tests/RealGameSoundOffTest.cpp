@@ -120,10 +120,9 @@ TEST_P(RealSoundOff, AWonLevelIsSilentAndUnheldWhileOffAndMBringsTheSoundBack) {
     ASSERT_TRUE(levelComplete && crash) << "the game's two WAV files";
 
     const QString capture = filePath(QStringLiteral("capture.raw"));
-    ASSERT_NO_FATAL_FAILURE(
-        startGame({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture,
-                   "QT_LOGGING_RULES=glim.frame.debug=true;glim.sight.debug=true"},
-                  c.off == Off::FromTheStart ? QStringList{"--mute"} : QStringList{}));
+    ASSERT_NO_FATAL_FAILURE(startGame({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture,
+                                       "QT_LOGGING_RULES=glim.frame.debug=true;glim.sight.debug=true"},
+                                      c.off == Off::FromTheStart ? QStringList{"--mute"} : QStringList{}));
     // The device is opened once the window has the focus, with the sound off as well.
     ASSERT_TRUE(waitUntil([&] { return captured(capture) > 0; }, kAnswer)) << "the disk driver wrote nothing";
     if (c.off == Off::FromTheStart)
