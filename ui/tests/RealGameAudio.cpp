@@ -111,4 +111,19 @@ std::vector<Burst> bursts(const Samples& samples, double floor, double gapSecond
     return found;
 }
 
+std::optional<Burst> soundOf(const QString& name) {
+    const auto wave = readWave8Mono(QStringLiteral(GLIM_SOUNDS_DIR "/") + name);
+    if (!wave)
+        return std::nullopt;
+    const auto found = bursts(*wave);
+    return found.size() == 1 ? std::optional(found.front()) : std::nullopt;
+}
+
+bool sameSound(const Burst& heard, const Burst& file) {
+    constexpr double kLengthSlack = 0.02; // seconds
+    constexpr double kPeakSlack = 0.1;    // of the file's own peak
+    return std::abs(heard.seconds - file.seconds) <= kLengthSlack &&
+           std::abs(heard.peak - file.peak) <= file.peak * kPeakSlack;
+}
+
 } // namespace ui::test

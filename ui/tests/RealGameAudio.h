@@ -35,4 +35,18 @@ std::optional<Samples> readCapture16(const QString& path, int rate, int channels
 // Stretches of samples louder than floor, joined across quieter gaps of less than gapSeconds.
 std::vector<Burst> bursts(const Samples& samples, double floor = 0.012, double gapSeconds = 0.05);
 
+// What the sound layer asks of the device (sound/SoundLayer.cpp): 22 050 Hz, one channel, signed
+// 16-bit samples; the disk driver takes that format as it is and writes it raw, in real time. With
+// nothing playing SDL_mixer mixes zeros, so silence in the capture is samples that are exactly 0.
+inline constexpr int kDeviceRate = 22050;
+inline constexpr int kDeviceChannels = 1;
+inline constexpr double kCapturedBytesPerSecond = kDeviceRate * kDeviceChannels * 2.0;
+
+// The one burst of sound in one of the game's WAV files (assets/sounds), by its name.
+std::optional<Burst> soundOf(const QString& name);
+
+// Whether a burst heard is the sound of a file: resampling from the file's rate to the device's
+// barely moves a sound's length or how loud it gets, and this allows for that and nothing more.
+bool sameSound(const Burst& heard, const Burst& file);
+
 } // namespace ui::test

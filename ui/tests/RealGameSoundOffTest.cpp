@@ -17,25 +17,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The device the sound layer opens (sound/SoundLayer.cpp): 22 050 Hz, mono, signed 16-bit samples,
-// written raw by the disk driver in real time. With nothing playing SDL_mixer mixes zeros, so
-// silence in the capture is samples that are exactly 0.
-inline constexpr int kRate = 22050;
-inline constexpr int kChannels = 1;
-inline constexpr double kBytesPerSecond = kRate * kChannels * 2.0;
-
 // Generous: none of these is what the test measures.
 inline constexpr auto kLevelWithin = 240s;
 inline constexpr auto kLevelStarts = 60s;
 inline constexpr auto kAnswer = 30s;
 inline constexpr int kGames = 3;
-
-// The device ends a sound when it has mixed the last of it, up to a buffer before the speaker
-// does: a loop held for the sound would wait a little less than the file's length. Half of it tells
-// a held loop from a frame's work.
-// Resampling barely moves a sound's length or peak (as in RealGameSoundTest).
-inline constexpr double kLengthSlack = 0.02; // seconds
-inline constexpr double kPeakSlack = 0.1;    // of the file's own peak
 
 // The "Sound off" sign on the cyan: dark red letters, right-aligned, in this rectangle of the
 // 640 x 480 screen (the scene's origin is the screen's).
@@ -49,19 +35,6 @@ int signPixels(const QImage& shot) {
             count += qRed(p) > 64 && qGreen(p) < 100 && qBlue(p) < 100;
         }
     return count;
-}
-
-std::optional<Burst> soundOf(const QString& name) {
-    const auto wave = readWave8Mono(QStringLiteral(GLIM_SOUNDS_DIR "/") + name);
-    if (!wave)
-        return std::nullopt;
-    const auto found = bursts(*wave);
-    return found.size() == 1 ? std::optional(found.front()) : std::nullopt;
-}
-
-bool sameSound(const Burst& heard, const Burst& file) {
-    return std::abs(heard.seconds - file.seconds) <= kLengthSlack &&
-           std::abs(heard.peak - file.peak) <= file.peak * kPeakSlack;
 }
 
 // Samples of the first `seconds` of the capture that are not silence.
@@ -109,7 +82,7 @@ const SoundOffCase kCases[] = {
 class RealSoundOff : public SightGame, public ::testing::WithParamInterface<SoundOffCase> {
   protected:
     bool signShown() { return signPixels(screen()) > 0; }
-    double captured(const QString& capture) const { return QFileInfo(capture).size() / kBytesPerSecond; }
+    double captured(const QString& capture) const { return QFileInfo(capture).size() / kCapturedBytesPerSecond; }
 };
 
 TEST_P(RealSoundOff, AWonLevelIsSilentAndUnheldWhileOffAndMBringsTheSoundBack) {
@@ -167,7 +140,7 @@ TEST_P(RealSoundOff, AWonLevelIsSilentAndUnheldWhileOffAndMBringsTheSoundBack) {
         << "the disk driver stopped";
     ASSERT_NO_FATAL_FAILURE(exitGame());
 
-    const auto heard = readCapture16(capture, kRate, kChannels);
+    const auto heard = readCapture16(capture, kDeviceRate, kDeviceChannels);
     ASSERT_TRUE(heard) << "not a capture of one mono sound";
     const std::size_t sound = soundSamplesBefore(*heard, onAt);
     const std::vector<Burst> found = bursts(*heard);
@@ -181,6 +154,9 @@ TEST_P(RealSoundOff, AWonLevelIsSilentAndUnheldWhileOffAndMBringsTheSoundBack) {
         EXPECT_GE(levelCompleteHeard, 1) << "no level-complete sound before " << onAt << " s";
     }
     // On or off, the game does not wait for the level-complete sound: Continue comes back at once.
+    // The device ends a sound when it has mixed the last of it, up to a buffer before the
+    // speaker does: a loop held for the sound would wait a little less than the file's length.
+    // Half of it tells a held loop from a frame's work.
     EXPECT_LT(held, levelComplete->seconds / 2) << "the level-complete sound held the game";
     // On again: the lost game's crash sound is in the file after M (or the win).
     const bool crashAfter = std::any_of(found.begin(), found.end(), [&](const Burst& b) {

@@ -12,33 +12,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What the sound layer asks of the device (sound/SoundLayer.cpp): 22 050 Hz, one channel, signed
-// 16-bit samples; the disk driver takes that format as it is and writes it raw, in real time.
-inline constexpr int kRate = 22050;
-inline constexpr int kChannels = 1;
-inline constexpr double kBytesPerSecond = kRate * kChannels * 2.0;
-
-// Resampling from the files' rates to the device's barely moves where a sound starts and ends or
-// how loud it gets; these allow for that and nothing more.
-inline constexpr double kLengthSlack = 0.02; // seconds
-inline constexpr double kPeakSlack = 0.1;    // of the file's own peak
 // The loss is seen on the screen after the sound was started: by then the driver has written up
 // to the device's buffer and the file's own buffer less than the sound's true place.
 inline constexpr double kSeenSlack = 0.5; // seconds
-
-bool sameSound(const Burst& heard, const Burst& file) {
-    return std::abs(heard.seconds - file.seconds) <= kLengthSlack &&
-           std::abs(heard.peak - file.peak) <= file.peak * kPeakSlack;
-}
-
-// The one burst a sound file holds.
-std::optional<Burst> soundOf(const QString& name) {
-    const auto wave = readWave8Mono(QStringLiteral(GLIM_SOUNDS_DIR "/") + name);
-    if (!wave)
-        return std::nullopt;
-    const auto found = bursts(*wave);
-    return found.size() == 1 ? std::optional(found.front()) : std::nullopt;
-}
 
 TEST_F(RealGame, LostGamePlaysTheCrashSoundOnceIntoTheDiskCapture) {
     const auto crash = soundOf(QStringLiteral("shot8.wav"));
@@ -50,7 +26,7 @@ TEST_F(RealGame, LostGamePlaysTheCrashSoundOnceIntoTheDiskCapture) {
 
     const QString capture = filePath(QStringLiteral("capture.raw"));
     ASSERT_NO_FATAL_FAILURE(startGame({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture}));
-    const auto captured = [&capture] { return QFileInfo(capture).size() / kBytesPerSecond; };
+    const auto captured = [&capture] { return QFileInfo(capture).size() / kCapturedBytesPerSecond; };
     // The window opens the device as it loads; from then on the driver writes, silence included.
     ASSERT_TRUE(waitUntil([&] { return captured() > 0; }, 30s)) << "the disk driver wrote nothing";
     const double continued = captured();
@@ -60,7 +36,7 @@ TEST_F(RealGame, LostGamePlaysTheCrashSoundOnceIntoTheDiskCapture) {
     ASSERT_TRUE(waitUntil([&] { return captured() > seen + 1.0; }, 60s)) << "the disk driver stopped";
     ASSERT_NO_FATAL_FAILURE(exitGame());
 
-    const auto heard = readCapture16(capture, kRate, kChannels);
+    const auto heard = readCapture16(capture, kDeviceRate, kDeviceChannels);
     ASSERT_TRUE(heard) << "not a capture of one mono sound";
     const auto found = bursts(*heard);
     ASSERT_FALSE(found.empty()) << "the capture is silent";
