@@ -1,16 +1,28 @@
 // The real binary with a virtual pad plugged in and played from a file of lines (GLIM_VIRTUAL_PAD):
 // A on the focused Continue starts the level, Start pauses it (no frame comes) and goes on, and
-// the pad pulled out pauses the level again.
+// the pad pulled out pauses the level again; with SDL2_mixer and without it, which costs the sound
+// (no sound device is opened) and nothing of the pad.
 #include "ui/tests/RealGame.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <ostream>
 
 namespace gamepad::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-class RealGamePad : public ui::test::RealGame {
+struct MixerCase {
+    const char* name;
+    bool mixer;
+};
+
+void PrintTo(const MixerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RealGamePad : public ui::test::RealGame, public ::testing::WithParamInterface<MixerCase> {
   protected:
     // The pad's lines; the game reads what is appended.
     void play(std::initializer_list<const char*> lines) {
@@ -39,12 +51,18 @@ class RealGamePad : public ui::test::RealGame {
     }
 };
 
-TEST_F(RealGamePad, SouthStartsALevelStartPausesAndGoesOnAndPullingThePadOutPauses) {
+TEST_P(RealGamePad, SouthStartsALevelStartPausesAndGoesOnAndPullingThePadOutPauses) {
     QFile lines(filePath("pad-lines"));
     ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
     lines.close();
-    startGame({"GLIM_VIRTUAL_PAD=" + filePath("pad-lines"),
-               "QT_LOGGING_RULES=glim.frame.debug=true;glim.pad.debug=true"});
+    // SDL's disk driver writes the device's output from the moment the sound device opens.
+    const QString capture = filePath("capture.raw");
+    QStringList environment{"GLIM_VIRTUAL_PAD=" + filePath("pad-lines"),
+                            "QT_LOGGING_RULES=glim.frame.debug=true;glim.pad.debug=true",
+                            "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture};
+    if (!GetParam().mixer)
+        environment << QStringLiteral("LD_LIBRARY_PATH=" GLIM_WITHOUT_MIXER_DIR);
+    startGame(environment);
     ASSERT_TRUE(waitUntil([this] { return log().contains("glim.pad pad 0 added"); }, 30s))
         << log().toStdString();
 
@@ -60,7 +78,15 @@ TEST_F(RealGamePad, SouthStartsALevelStartPausesAndGoesOnAndPullingThePadOutPaus
     EXPECT_TRUE(waitUntil([this] { return log().contains("glim.pad pad 0 removed"); }, 30s));
     EXPECT_TRUE(standsStill()) << "pulling the pad out did not pause the level";
     EXPECT_TRUE(gameRunning());
+    // The device opens 150 ms after the first focus: long past by now.
+    EXPECT_EQ(QFileInfo::exists(capture) && QFileInfo(capture).size() > 0, GetParam().mixer)
+        << (GetParam().mixer ? "the sound device never opened" : "a sound device opened without the mixer");
 }
+
+INSTANTIATE_TEST_SUITE_P(Mixer, RealGamePad,
+                         ::testing::Values(MixerCase{"WithTheMixer", true},
+                                           MixerCase{"WithoutTheMixer", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace gamepad::test
