@@ -1,4 +1,4 @@
-// The sound layer's table, filled from the shared loader's core and mixer functions.
+// The sound layer's table: the shared loader's core and mixer functions.
 #include "sound/SdlLibrary.h"
 
 #include "sdl/SdlLibrary.h"
@@ -14,23 +14,7 @@ std::optional<SdlLibrary> gather() {
     const sdl::Mixer* mixer = sdl::mixer();
     if (!core || !mixer)
         return std::nullopt;
-    return SdlLibrary{
-        .SetHintWithPriority = core->SetHintWithPriority,
-        .InitSubSystem = core->InitSubSystem,
-        .QuitSubSystem = core->QuitSubSystem,
-        .RWFromConstMem = core->RWFromConstMem,
-        .OpenAudio = mixer->OpenAudio,
-        .CloseAudio = mixer->CloseAudio,
-        .AllocateChannels = mixer->AllocateChannels,
-        .QuerySpec = mixer->QuerySpec,
-        .LoadWAV_RW = mixer->LoadWAV_RW,
-        .FreeChunk = mixer->FreeChunk,
-        .PlayChannelTimed = mixer->PlayChannelTimed,
-        .HaltChannel = mixer->HaltChannel,
-        .Playing = mixer->Playing,
-        .GetChunk = mixer->GetChunk,
-        .ChannelFinished = mixer->ChannelFinished,
-    };
+    return SdlLibrary{*core, *mixer};
 }
 
 } // namespace

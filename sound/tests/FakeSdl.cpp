@@ -12,9 +12,9 @@ FakeSdl& FakeSdl::instance() {
 
 const SdlLibrary* FakeSdl::library() {
     static const SdlLibrary functions{
-        &SetHintWithPriority, &InitSubSystem,    &QuitSubSystem, &RWFromConstMem, &OpenAudio,
-        &CloseAudio,          &AllocateChannels, &QuerySpec,     &LoadWAV_RW,     &FreeChunk,
-        &PlayChannelTimed,    &HaltChannel,      &Playing,       &GetChunk,       &ChannelFinished,
+        {&SetHintWithPriority, &InitSubSystem, &QuitSubSystem, &RWFromConstMem, &GetError},
+        {&OpenAudio, &CloseAudio, &AllocateChannels, &QuerySpec, &LoadWAV_RW, &FreeChunk, &PlayChannelTimed,
+         &HaltChannel, &Playing, &GetChunk, &ChannelFinished},
     };
     return &functions;
 }
@@ -90,6 +90,10 @@ int FakeSdl::InitSubSystem(Uint32) {
 }
 
 void FakeSdl::QuitSubSystem(Uint32) {}
+
+const char* FakeSdl::GetError() {
+    return "";
+}
 
 SDL_RWops* FakeSdl::RWFromConstMem(const void* mem, int size) {
     auto* source = new SDL_RWops{};

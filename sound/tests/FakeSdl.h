@@ -37,6 +37,7 @@ class FakeSdl {
     static int InitSubSystem(Uint32);
     static void QuitSubSystem(Uint32);
     static SDL_RWops* RWFromConstMem(const void* mem, int size);
+    static const char* GetError();
     static int OpenAudio(int, Uint16, int, int);
     static void CloseAudio();
     static int AllocateChannels(int n);
