@@ -19,6 +19,18 @@ template <typename Function> Function find(Function, const char* name) {
 
 } // namespace
 
+SDL_VirtualJoystickDesc standardControllerDescription(const char* name) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.name = name;
+    return desc;
+}
+
 MeasuringPad::MeasuringPad() {
     const char* asked = std::getenv("GLIM_VIRTUAL_PAD");
     if (!asked || !*asked)
@@ -27,14 +39,7 @@ MeasuringPad::MeasuringPad() {
     const auto open = find(&::SDL_JoystickOpen, "SDL_JoystickOpen");
     if (!attach || !open)
         return;
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.name = "Glim measuring pad";
+    SDL_VirtualJoystickDesc desc = standardControllerDescription("Glim measuring pad");
     index_ = attach(&desc);
     if (index_ < 0)
         return;

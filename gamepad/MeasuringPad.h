@@ -10,6 +10,10 @@
 
 namespace gamepad {
 
+// One of SDL's virtual joysticks laid out as a standard controller (every axis and button of the
+// game-controller interface), so that SDL opens it as a game controller; for the tests' pads too.
+SDL_VirtualJoystickDesc standardControllerDescription(const char* name);
+
 class MeasuringPad {
   public:
     // Plugs the pad in if the environment asks for one; SDL's game controllers must be started.

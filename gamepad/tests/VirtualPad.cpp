@@ -1,6 +1,7 @@
 // The virtual joystick through the same loaded SDL the game uses.
 #include "VirtualPad.h"
 
+#include "gamepad/MeasuringPad.h"
 #include "sdl/SdlLibrary.h"
 
 #include <QTest>
@@ -55,14 +56,7 @@ VirtualPad::VirtualPad() {
     if (!core || !functions().complete() || core->InitSubSystem(SDL_INIT_JOYSTICK) != 0)
         return;
     sdlStarted_ = true;
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.name = "Glim test pad";
+    SDL_VirtualJoystickDesc desc = standardControllerDescription("Glim test pad");
     index_ = functions().AttachVirtualEx(&desc);
     if (index_ >= 0)
         joystick_ = functions().Open(index_);
