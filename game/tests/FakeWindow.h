@@ -195,6 +195,26 @@ struct FakeGame {
         game.NewGame();
         window.log.clear();
     }
+    // Starts a level and, inside its first rule pass, stops it with `halt` (a pause or the help)
+    // and presses New Game while it waits. Returns how many times the window's events were run:
+    // 3 when the wait took the click and ended.
+    int newGameWhileHeldBy(PlayerAction halt) {
+        load();
+        game.command2_Click();
+        parkAllAway();
+        int call = 0;
+        window.onEvents = [&] {
+            ++call;
+            if (call == 1) {
+                game.act(halt);
+            } else if (call == 3) {
+                game.Command3_Click();
+            }
+        };
+        game.Timer1_Timer();
+        window.onEvents = nullptr;
+        return call;
+    }
 };
 
 } // namespace game::testing
