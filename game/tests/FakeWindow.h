@@ -4,6 +4,8 @@
 
 #include "game/Game.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -196,9 +198,9 @@ struct FakeGame {
         window.log.clear();
     }
     // Starts a level and, inside its first rule pass, stops it with `halt` (a pause or the help)
-    // and presses New Game while it waits. Returns how many times the window's events were run:
-    // 3 when the wait took the click and ended.
-    int newGameWhileHeldBy(PlayerAction halt) {
+    // and presses New Game while it waits: the wait ends with the third run of the window's events
+    // and leaves neither a pause nor its sign behind.
+    ::testing::AssertionResult newGameEndsTheLevelHeldBy(PlayerAction halt) {
         load();
         game.command2_Click();
         parkAllAway();
@@ -213,7 +215,12 @@ struct FakeGame {
         };
         game.Timer1_Timer();
         window.onEvents = nullptr;
-        return call;
+        if (call != 3)
+            return ::testing::AssertionFailure() << "the window's events ran " << call << " times, not 3";
+        if (game.Paused || window.pauseSign)
+            return ::testing::AssertionFailure() << "a pause is left behind (paused " << game.Paused
+                                                 << ", sign shown " << window.pauseSign << ")";
+        return ::testing::AssertionSuccess();
     }
 };
 

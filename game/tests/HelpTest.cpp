@@ -112,9 +112,7 @@ TEST(Help, BetweenLevelsShowsWithoutAPauseAndSteersNothing) {
 // New Game under the help ends the paused level as it does any pause; the help stays until closed.
 TEST(Help, NewGameUnderTheHelpEndsTheLevelAndItsPause) {
     FakeGame g;
-    EXPECT_EQ(g.newGameWhileHeldBy(PlayerAction::Help), 3);
-    EXPECT_FALSE(g.game.Paused);
-    EXPECT_FALSE(g.window.pauseSign);
+    EXPECT_TRUE(g.newGameEndsTheLevelHeldBy(PlayerAction::Help));
     EXPECT_TRUE(g.game.HelpShown);
     g.game.act(PlayerAction::Pause);
     EXPECT_FALSE(g.game.HelpShown);

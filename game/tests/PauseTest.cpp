@@ -170,9 +170,7 @@ TEST(Pause, GoOnKeysDoNotPause) {
 // pause behind: the new game's keys steer at once.
 TEST(Pause, NewGameWhilePausedEndsTheLevelAndThePause) {
     FakeGame g;
-    EXPECT_EQ(g.newGameWhileHeldBy(PlayerAction::Pause), 3);
-    EXPECT_FALSE(g.game.Paused);
-    EXPECT_FALSE(g.window.pauseSign);
+    EXPECT_TRUE(g.newGameEndsTheLevelHeldBy(PlayerAction::Pause));
     const std::int16_t ship = g.s.ShipX;
     g.game.Form_keydown(kKeyRight, 0);
     EXPECT_EQ(g.s.ShipX, ship + kCell);
