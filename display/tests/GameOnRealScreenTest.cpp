@@ -2,6 +2,7 @@
 // started here), played with real clicks, key presses and close requests, the screen read back
 // with the real xrandr client: 640 x 480 while the game runs, and 1024 x 768 back on Exit, on a
 // close during play, and after kill -9; a screen without 640 x 480 is left alone.
+#include "display/tests/DummyScreenTest.h"
 #include "game/GameState.h"
 #include "tests/support/StuckSoundDevices.h"
 #include "tests/support/Subprocess.h"
@@ -195,15 +196,12 @@ class GameProcess {
     std::optional<int> ended_;
 };
 
-class GameOnRealScreen : public ::testing::Test {
+class GameOnRealScreen : public DummyScreenTest {
   protected:
-    virtual std::string config() const { return dummyConfig(); }
-
     void SetUp() override {
-        server_.emplace(XorgServer::start(config()));
-        if (!server_->isRunning())
-            GTEST_SKIP() << server_->failure();
-        ASSERT_TRUE(shows(screen(), 1024, 768)) << "the server starts at 1024x768: " << describe(screen());
+        DummyScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(xdotoolInstalled()) << "xdotool is needed (scripts/deps --test installs it)";
         windows_.emplace(server_->displayName());
         ASSERT_TRUE(windows_->isOpen());
@@ -212,14 +210,6 @@ class GameOnRealScreen : public ::testing::Test {
     void TearDown() override {
         game_.reset(); // before the server goes, and with it any guardian's work
         folder_.reset();
-    }
-
-    std::string displayName() const { return server_->displayName(); }
-    std::optional<XrandrState> screen() const { return queryXrandr(displayName()); }
-
-    // Polls xrandr until the screen shows width x height or the time is up; the last reading.
-    std::optional<XrandrState> waitForScreen(int width, int height, std::chrono::milliseconds within) const {
-        return test_support::waitForScreen(displayName(), width, height, within);
     }
 
     GameProcess& startGame(const std::map<std::string, std::string>& environment = {},
@@ -252,8 +242,7 @@ class GameOnRealScreen : public ::testing::Test {
     }
 
     ::testing::AssertionResult waitForNoGuardian() const {
-        return waitUntil([&] { return guardiansOf(displayName()).empty(); }, kAnswerTimeout,
-                         "the guardians' end");
+        return DummyScreenTest::waitForNoGuardian(kAnswerTimeout);
     }
 
     ::testing::AssertionResult waitUntilUnmapped(WindowId window) {
@@ -268,7 +257,6 @@ class GameOnRealScreen : public ::testing::Test {
         return xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"});
     }
 
-    std::optional<XorgServer> server_;
     std::optional<TopLevelWindows> windows_;
     std::optional<TemporaryFolder> folder_;
     std::optional<GameProcess> game_;

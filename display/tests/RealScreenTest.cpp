@@ -2,6 +2,7 @@
 // real xrandr client: the game's mode while the game runs, and the desktop's mode back on every
 // way the game can end. The game is played by glim_mode_switch_driver, which makes the main
 // window's display calls.
+#include "display/tests/DummyScreenTest.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/XServers.h"
@@ -53,29 +54,9 @@ bool readLoad(Game& game) {
 }
 
 // Guardians (live, not zombies) holding a mode of this display.
-class RealScreen : public ::testing::Test {
+class RealScreen : public DummyScreenTest {
   protected:
-    virtual std::string config() const { return dummyConfig(); }
-
-    void SetUp() override {
-        server_.emplace(XorgServer::start(config()));
-        if (!server_->isRunning())
-            GTEST_SKIP() << server_->failure();
-        ASSERT_TRUE(shows(screen(), 1024, 768)) << "the server starts at 1024x768";
-    }
-
-    std::string displayName() const { return server_->displayName(); }
-    std::optional<XrandrState> screen() const { return queryXrandr(displayName()); }
-
-    // Polls xrandr until the screen shows width x height or the time is up; the last reading.
-    std::optional<XrandrState> waitForScreen(int width, int height, std::chrono::milliseconds within) const {
-        return test_support::waitForScreen(displayName(), width, height, within, 5ms);
-    }
-
-    ::testing::AssertionResult waitForNoGuardian(std::chrono::milliseconds within) const {
-        return waitUntil([&] { return guardiansOf(displayName()).empty(); }, within, "the guardians' end",
-                         10ms);
-    }
+    RealScreen() : DummyScreenTest(5ms) {}
 
     Game startGame() const {
         Game game;
@@ -86,8 +67,6 @@ class RealScreen : public ::testing::Test {
             game.desktopLine = "(no answer)";
         return game;
     }
-
-    std::optional<XorgServer> server_;
 };
 
 TEST_F(RealScreen, GameModeShowsWhileTheGameRunsAndACloseRequestBringsTheDesktopBack) {

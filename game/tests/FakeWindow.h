@@ -4,6 +4,8 @@
 
 #include "game/Game.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -194,6 +196,31 @@ struct FakeGame {
     void load() {
         game.NewGame();
         window.log.clear();
+    }
+    // Starts a level and, inside its first rule pass, stops it with `halt` (a pause or the help)
+    // and presses New Game while it waits: the wait ends with the third run of the window's events
+    // and leaves neither a pause nor its sign behind.
+    ::testing::AssertionResult newGameEndsTheLevelHeldBy(PlayerAction halt) {
+        load();
+        game.command2_Click();
+        parkAllAway();
+        int call = 0;
+        window.onEvents = [&] {
+            ++call;
+            if (call == 1) {
+                game.act(halt);
+            } else if (call == 3) {
+                game.Command3_Click();
+            }
+        };
+        game.Timer1_Timer();
+        window.onEvents = nullptr;
+        if (call != 3)
+            return ::testing::AssertionFailure() << "the window's events ran " << call << " times, not 3";
+        if (game.Paused || window.pauseSign)
+            return ::testing::AssertionFailure() << "a pause is left behind (paused " << game.Paused
+                                                 << ", sign shown " << window.pauseSign << ")";
+        return ::testing::AssertionSuccess();
     }
 };
 

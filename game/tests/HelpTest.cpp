@@ -112,22 +112,7 @@ TEST(Help, BetweenLevelsShowsWithoutAPauseAndSteersNothing) {
 // New Game under the help ends the paused level as it does any pause; the help stays until closed.
 TEST(Help, NewGameUnderTheHelpEndsTheLevelAndItsPause) {
     FakeGame g;
-    g.load();
-    g.game.command2_Click();
-    g.parkAllAway();
-    int call = 0;
-    g.window.onEvents = [&] {
-        ++call;
-        if (call == 1) {
-            g.game.act(PlayerAction::Help);
-        } else if (call == 3) {
-            g.game.Command3_Click();
-        }
-    };
-    g.game.Timer1_Timer();
-    EXPECT_EQ(call, 3);
-    EXPECT_FALSE(g.game.Paused);
-    EXPECT_FALSE(g.window.pauseSign);
+    EXPECT_TRUE(g.newGameEndsTheLevelHeldBy(PlayerAction::Help));
     EXPECT_TRUE(g.game.HelpShown);
     g.game.act(PlayerAction::Pause);
     EXPECT_FALSE(g.game.HelpShown);

@@ -170,22 +170,7 @@ TEST(Pause, GoOnKeysDoNotPause) {
 // pause behind: the new game's keys steer at once.
 TEST(Pause, NewGameWhilePausedEndsTheLevelAndThePause) {
     FakeGame g;
-    g.load();
-    g.game.command2_Click();
-    g.parkAllAway();
-    int call = 0;
-    g.window.onEvents = [&] {
-        ++call;
-        if (call == 1) {
-            g.game.act(PlayerAction::Pause);
-        } else if (call == 3) {
-            g.game.Command3_Click();
-        }
-    };
-    g.game.Timer1_Timer();
-    EXPECT_EQ(call, 3);
-    EXPECT_FALSE(g.game.Paused);
-    EXPECT_FALSE(g.window.pauseSign);
+    EXPECT_TRUE(g.newGameEndsTheLevelHeldBy(PlayerAction::Pause));
     const std::int16_t ship = g.s.ShipX;
     g.game.Form_keydown(kKeyRight, 0);
     EXPECT_EQ(g.s.ShipX, ship + kCell);

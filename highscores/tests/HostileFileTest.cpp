@@ -5,13 +5,13 @@
 #include "TempDirTest.h"
 
 #include "highscores/HighScores.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <thread>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -111,18 +111,12 @@ ChildOutcome runInChild(const std::function<ChildReport()>& body) {
     ::close(fds[1]);
     ChildOutcome outcome;
     rusage usage{};
-    for (const auto until = Clock::now() + kChildLimit;;) {
-        const pid_t done = ::wait4(pid, &outcome.status, WNOHANG, &usage);
-        if (done == pid) {
-            outcome.ended = true;
-            break;
-        }
-        if (Clock::now() > until) {
-            ::kill(pid, SIGKILL);
-            ::wait4(pid, &outcome.status, 0, &usage);
-            break;
-        }
-        std::this_thread::sleep_for(5ms);
+    outcome.ended = static_cast<bool>(
+        test_support::waitUntil([&] { return ::wait4(pid, &outcome.status, WNOHANG, &usage) == pid; },
+                                kChildLimit, "the child's end", 5ms));
+    if (!outcome.ended) {
+        ::kill(pid, SIGKILL);
+        ::wait4(pid, &outcome.status, 0, &usage);
     }
     outcome.maxResidentKiB = usage.ru_maxrss;
     if (outcome.ended &&

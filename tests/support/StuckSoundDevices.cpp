@@ -1,5 +1,6 @@
 // The FIFOs and the socket, made in the test's own folder.
 #include "tests/support/StuckSoundDevices.h"
+#include "tests/support/WaitUntil.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -34,13 +35,12 @@ std::map<std::string, std::string> StalledSoundDevice::environment() const {
 bool StalledSoundDevice::stallOnceWritten(std::chrono::milliseconds within) {
     const auto deadline = Clock::now() + within;
     char buffer[4096];
-    while (read(fd_, buffer, sizeof buffer) <= 0) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
+    if (!waitUntil([&] { return read(fd_, buffer, sizeof buffer) > 0; }, within, "the device's first samples",
+                   10ms))
+        return false;
     // At the device's 44 100 bytes a second, half a second without a change is a writer that
-    // no longer gets through.
+    // no longer gets through. Not waitUntil: its last look at the deadline can come sooner than
+    // half a second after the one before, and a short gap would pass for a stall.
     for (int before = -1; Clock::now() < deadline; std::this_thread::sleep_for(500ms)) {
         const int now = unread();
         if (now > 0 && now == before)

@@ -1,4 +1,4 @@
-// The one polling loop of the tests.
+// The polling loop and the sampling window of the tests.
 #include "tests/support/WaitUntil.h"
 
 #include <thread>
@@ -16,6 +16,12 @@ namespace test_support {
     if (done())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << what << " did not happen within " << limit.count() << " ms";
+}
+
+void repeatFor(std::chrono::milliseconds duration, const std::function<void()>& step) {
+    using Clock = std::chrono::steady_clock;
+    for (const auto until = Clock::now() + duration; Clock::now() < until;)
+        step();
 }
 
 } // namespace test_support

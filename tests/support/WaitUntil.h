@@ -16,4 +16,8 @@ using namespace std::chrono_literals;
 ::testing::AssertionResult waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
                                      const std::string& what, std::chrono::milliseconds step = 20ms);
 
+// A bounded sampling window, not a wait: runs step() again and again until `duration` has passed
+// (never, for a duration of zero). Nothing ends it early; step() sets its own pace.
+void repeatFor(std::chrono::milliseconds duration, const std::function<void()>& step);
+
 } // namespace test_support

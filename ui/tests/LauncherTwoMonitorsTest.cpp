@@ -32,7 +32,6 @@ namespace ui::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using test_support::Subprocess;
 
 // Generous bounds on waiting for the game and the tools; nothing is expected to take this long.
@@ -186,10 +185,11 @@ class LauncherOnTwoMonitors : public ::testing::Test {
     std::pair<int, int> leftMonitorLitWhile(const std::vector<std::string>& arguments) {
         const auto tool = test_support::startXdotool(server_->displayName(), arguments);
         int lit = 0, taken = 0;
-        for (const auto until = Clock::now() + 1500ms; Clock::now() < until; ++taken) {
+        test_support::repeatFor(1500ms, [&] {
+            ++taken;
             XImage* grab = XGetImage(x_, DefaultRootWindow(x_), 0, 0, 1024, 64, AllPlanes, ZPixmap);
             if (!grab)
-                continue;
+                return;
             bool shown = false;
             for (int y = 0; y < grab->height && !shown; ++y) {
                 const auto* row =
@@ -199,7 +199,7 @@ class LauncherOnTwoMonitors : public ::testing::Test {
             }
             XDestroyImage(grab);
             lit += shown;
-        }
+        });
         tool->wait(kAnswerTimeout);
         return {lit, taken};
     }

@@ -141,23 +141,30 @@ void RealGame::playUntilLost() {
     click(kContinueCentre);
     qsizetype frames = framesLogged();
     auto lastFrame = Clock::now();
-    for (const auto giveUp = Clock::now() + kLostWithin; Clock::now() < giveUp;) {
-        drainLog();
-        ASSERT_EQ(game_.state(), QProcess::Running) << "the game ended during play";
-        if (panelShown())
-            return;
-        if (const qsizetype now = framesLogged(); now != frames) {
-            frames = now;
-            lastFrame = Clock::now();
-        } else if (Clock::now() - lastFrame > kFramesStalled) {
-            // A won level (or a Continue click that did not arrive): Continue again. Where the
-            // level still runs this is a click on the playfield, which moves nothing.
-            ++levelsContinued_;
-            click(kContinueCentre);
-            lastFrame = Clock::now();
-        }
-    }
-    FAIL() << "no lost game within " << kLostWithin.count() << " s; " << frames << " frames";
+    bool ended = false;
+    // drainLog() is the poll's pause.
+    const auto lost = test_support::waitUntil(
+        [&] {
+            drainLog();
+            if (game_.state() != QProcess::Running)
+                return ended = true;
+            if (panelShown())
+                return true;
+            if (const qsizetype now = framesLogged(); now != frames) {
+                frames = now;
+                lastFrame = Clock::now();
+            } else if (Clock::now() - lastFrame > kFramesStalled) {
+                // A won level (or a Continue click that did not arrive): Continue again. Where the
+                // level still runs this is a click on the playfield, which moves nothing.
+                ++levelsContinued_;
+                click(kContinueCentre);
+                lastFrame = Clock::now();
+            }
+            return false;
+        },
+        kLostWithin, "a lost game", 0ms);
+    ASSERT_FALSE(ended) << "the game ended during play";
+    ASSERT_TRUE(lost) << "no lost game within " << kLostWithin.count() << " s; " << frames << " frames";
 }
 
 std::chrono::milliseconds RealGame::exitGame() {
@@ -342,8 +349,7 @@ bool RealGame::panelShown() const {
 }
 
 void RealGame::pause(std::chrono::milliseconds duration) {
-    for (const auto until = Clock::now() + duration; Clock::now() < until;)
-        drainLog();
+    test_support::repeatFor(duration, [this] { drainLog(); });
 }
 
 bool RealGame::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

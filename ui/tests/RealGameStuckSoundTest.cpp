@@ -6,6 +6,7 @@
 #include "ui/tests/SightGame.h"
 
 #include "tests/support/StuckSoundDevices.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XrandrQuery.h"
 
 #include <QTemporaryDir>
@@ -106,16 +107,23 @@ class StuckSoundGame : public SightGame, public ::testing::WithParamInterface<St
 
     // Lets the level run until the game is lost; a level won by chance is continued with Enter.
     bool playUntilTableShown() {
-        for (const auto giveUp = Clock::now() + kLostWithin; Clock::now() < giveUp && gameRunning();) {
-            pause(1ms);
-            for (const QByteArray& line : newSightLines()) {
-                if (line == "table shown")
+        bool shown = false;
+        // pause() is the poll's pause; a game that ended shows no table.
+        test_support::waitUntil(
+            [&] {
+                if (!gameRunning())
                     return true;
-                if (line == "continue shown")
-                    xdotool({"key", "Return"});
-            }
-        }
-        return false;
+                pause(1ms);
+                for (const QByteArray& line : newSightLines()) {
+                    if (line == "table shown")
+                        return shown = true;
+                    if (line == "continue shown")
+                        xdotool({"key", "Return"});
+                }
+                return false;
+            },
+            kLostWithin, "the high-score table", 0ms);
+        return shown;
     }
 };
 
