@@ -251,7 +251,8 @@ TEST_F(OneGameTest, AStartOfAnotherUserNeitherBringsTheGameToTheFrontNorIsAnswer
         const int fd = connectTo(name);
         if (fd < 0)
             _exit(3);
-        (void)write(fd, "F", 1);
+        // As the game's own start asks: a guard that has hung up already must not end it by SIGPIPE.
+        (void)send(fd, "F", 1, MSG_NOSIGNAL);
         char answer = 0;
         pollfd p{fd, POLLIN, 0};
         _exit(poll(&p, 1, 5000) > 0 && read(fd, &answer, 1) == 1 ? 0 : 1);

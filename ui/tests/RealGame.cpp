@@ -205,6 +205,14 @@ void RealGame::startOther(const QString& program, const QStringList& arguments) 
     ASSERT_TRUE(other_.waitForStarted(10000)) << program.toStdString();
 }
 
+int pixelsWhere(const QImage& shot, QRect area, const std::function<bool(QRgb)>& holds) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += holds(shot.pixel(x, y));
+    return count;
+}
+
 QRgb medianColour(const QImage& shot, QRect area) {
     std::vector<int> channel[3];
     for (int y = area.top(); y <= area.bottom(); ++y)

@@ -35,7 +35,9 @@ inline constexpr QPoint kNewGameCentre{568, 124};  // Command3 at (512, 112), 11
 
 // Colours as the screen shows them.
 QRgb medianColour(const QImage& shot, QRect area); // each channel's median over the area
-double contrastRatio(QRgb a, QRgb b);              // WCAG 2: (lighter + 0.05) / (darker + 0.05)
+// How many pixels of the area the test holds for.
+int pixelsWhere(const QImage& shot, QRect area, const std::function<bool(QRgb)>& holds);
+double contrastRatio(QRgb a, QRgb b); // WCAG 2: (lighter + 0.05) / (darker + 0.05)
 
 // The servers a real game runs on: Xvfb of 640 x 480, whose mode never changes, and Xorg's dummy
 // driver with a 1024 x 768 desktop, which the game switches to 640 x 480 as on a monitor.

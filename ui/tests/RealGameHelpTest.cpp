@@ -46,22 +46,13 @@ class RealHelp : public SightGame {
 
 // Share of the pixels of an area that show the face colour.
 double faceShare(const QImage& shot, QRect area) {
-    int face = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            face += shot.pixel(x, y) == kFace;
+    const int face = pixelsWhere(shot, area, [](QRgb p) { return p == kFace; });
     return double(face) / (area.width() * area.height());
 }
 
 // Pixels of an area that are strongly red, as the digits 1 to 5 are.
 int redPixels(const QImage& shot, QRect area) {
-    int red = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            red += qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80;
-        }
-    return red;
+    return pixelsWhere(shot, area, [](QRgb p) { return qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80; });
 }
 
 TEST_F(RealHelp, F1DuringALevelShowsThePanelAndEscapeClosesItWithTheLevelStillPaused) {

@@ -27,12 +27,8 @@ const QRgb kSignBackground = qRgb(255, 255, 192);
 bool signShown(const QImage& shot) {
     // Inside its 2-pixel frame the sign is mostly its background, with some navy letters.
     const QRect inside = kSign.adjusted(3, 3, -3, -3);
-    int navy = 0;
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            navy += qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) > 90;
-        }
+    const int navy =
+        pixelsWhere(shot, inside, [](QRgb p) { return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) > 90; });
     return medianColour(shot, inside) == kSignBackground && navy > 50;
 }
 

@@ -28,13 +28,8 @@ inline constexpr int kGames = 3;
 inline constexpr QRect kSoundOffSign{544, 424, 89, 17};
 
 int signPixels(const QImage& shot) {
-    int count = 0;
-    for (int y = kSoundOffSign.top(); y <= kSoundOffSign.bottom(); ++y)
-        for (int x = kSoundOffSign.left(); x <= kSoundOffSign.right(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            count += qRed(p) > 64 && qGreen(p) < 100 && qBlue(p) < 100;
-        }
-    return count;
+    return pixelsWhere(shot, kSoundOffSign,
+                       [](QRgb p) { return qRed(p) > 64 && qGreen(p) < 100 && qBlue(p) < 100; });
 }
 
 // Samples of the first `seconds` of the capture that are not silence.
@@ -82,7 +77,9 @@ const SoundOffCase kCases[] = {
 class RealSoundOff : public SightGame, public ::testing::WithParamInterface<SoundOffCase> {
   protected:
     bool signShown() { return signPixels(screen()) > 0; }
-    double captured(const QString& capture) const { return QFileInfo(capture).size() / kCapturedBytesPerSecond; }
+    double captured(const QString& capture) const {
+        return QFileInfo(capture).size() / kCapturedBytesPerSecond;
+    }
 };
 
 TEST_P(RealSoundOff, AWonLevelIsSilentAndUnheldWhileOffAndMBringsTheSoundBack) {
