@@ -138,13 +138,16 @@ TEST_F(SoundLayerTest, SyncReturnsOnlyAfterTheSoundAsyncAtOnce) {
     } cases[] = {{"sync", true, false}, {"async", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto control = controlWith(toneFile(kRate, kLow, 0.4));
+        constexpr double kLength = 1.0;
+        auto control = controlWith(toneFile(kRate, kLow, kLength));
         control->setSyncSnd(c.sync);
         const double mark = capturedSeconds();
         EXPECT_TRUE(control->PlaySound());
         EXPECT_EQ(layer().isPlaying(), c.playingOnReturn);
-        if (c.sync) // the output had to run through the whole sound first (less the file buffer's lag)
-            EXPECT_GE(capturedSeconds() - mark, 0.4 - 0.1);
+        // The output had to run through the whole sound first. The file trails the mixer by a few
+        // of the device's buffers (the one just mixed, the file's own buffer), never by more.
+        if (c.sync)
+            EXPECT_GE(capturedSeconds() - mark, kLength - 0.3);
         control->StopSound();
     }
 }
