@@ -8,6 +8,7 @@
 #include "tests/support/XServers.h"
 #include "tests/support/Xdotool.h"
 #include "tests/support/XrandrQuery.h"
+#include "ui/tests/ScreenGrab.h"
 #include "ui/tests/WindowFrame.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -26,7 +26,6 @@
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace ui::test {
 namespace {
@@ -163,17 +162,8 @@ class LauncherOnTwoMonitors : public ::testing::Test {
     // The pixels of every monitor, in xrandr's order.
     std::vector<QImage> monitorPixels() {
         std::vector<QImage> shots;
-        for (const QRect& monitor : monitors()) {
-            XImage* grab = XGetImage(x_, DefaultRootWindow(x_), monitor.x(), monitor.y(), monitor.width(),
-                                     monitor.height(), AllPlanes, ZPixmap);
-            QImage image(monitor.size(), QImage::Format_RGB32);
-            for (int y = 0; grab && y < monitor.height(); ++y)
-                for (int x = 0; x < monitor.width(); ++x)
-                    image.setPixel(x, y, QRgb(XGetPixel(grab, x, y) | 0xff000000u));
-            if (grab)
-                XDestroyImage(grab);
-            shots.push_back(image);
-        }
+        for (const QRect& monitor : monitors())
+            shots.push_back(grabScreen(x_, monitor));
         return shots;
     }
 
@@ -187,17 +177,13 @@ class LauncherOnTwoMonitors : public ::testing::Test {
         int lit = 0, taken = 0;
         test_support::repeatFor(1500ms, [&] {
             ++taken;
-            XImage* grab = XGetImage(x_, DefaultRootWindow(x_), 0, 0, 1024, 64, AllPlanes, ZPixmap);
-            if (!grab)
-                return;
+            const QImage band = grabScreen(x_, {0, 0, 1024, 64});
             bool shown = false;
-            for (int y = 0; y < grab->height && !shown; ++y) {
-                const auto* row =
-                    reinterpret_cast<const std::uint32_t*>(grab->data + y * grab->bytes_per_line);
-                for (int x = 0; x < grab->width && !shown; ++x)
+            for (int y = 0; y < band.height() && !shown; ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+                for (int x = 0; x < band.width() && !shown; ++x)
                     shown = (row[x] & 0xffffffu) != 0;
             }
-            XDestroyImage(grab);
             lit += shown;
         });
         tool->wait(kAnswerTimeout);

@@ -6,6 +6,7 @@
 #include "tests/support/WindowManager.h"
 #include "tests/support/XServers.h"
 #include "tests/support/Xdotool.h"
+#include "ui/tests/ScreenGrab.h"
 #include "ui/tests/WindowFrame.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QThread>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -322,30 +322,7 @@ void RealGame::click(QPoint at) {
 }
 
 QImage RealGame::screen() const {
-    // Asked every time: on Xorg the game's mode switch changes the root window's size, which the
-    // connection's own figures from its start do not follow.
-    const Window root = DefaultRootWindow(x_);
-    Window ignoredRoot = 0;
-    int ignoredX = 0, ignoredY = 0;
-    unsigned width = 0, height = 0, ignoredBorder = 0, ignoredDepth = 0;
-    if (!XGetGeometry(x_, root, &ignoredRoot, &ignoredX, &ignoredY, &width, &height, &ignoredBorder,
-                      &ignoredDepth))
-        return {};
-    XImage* grab = XGetImage(x_, root, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (!grab)
-        return {};
-    // The server was started at depth 24: TrueColor with 8 bits each for red, green and blue.
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const unsigned long pixel = XGetPixel(grab, x, y);
-            line[x] = qRgb(int((pixel & grab->red_mask) >> 16), int((pixel & grab->green_mask) >> 8),
-                           int(pixel & grab->blue_mask));
-        }
-    }
-    XDestroyImage(grab);
-    return image;
+    return grabScreen(x_);
 }
 
 bool RealGame::panelShown() const {

@@ -8,6 +8,7 @@
 #include "tests/support/Xdotool.h"
 #include "tests/support/XrandrQuery.h"
 #include "ui/tests/SceneShot.h"
+#include "ui/tests/ScreenGrab.h"
 
 #include <QDir>
 #include <QImage>
@@ -18,7 +19,6 @@
 #include <unistd.h>
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace ui::test {
 namespace {
@@ -33,26 +33,6 @@ inline constexpr QSize kOutput{1920, 1080};
 // The ship is drawn at row 320 of the playfield, 32 pixels high, in a column of 32 pixels.
 QRect shipCell(int column) {
     return {column, 320, 32, 32};
-}
-
-// The whole screen of the server, as the player sees it (a depth of 24: 8 bits a colour).
-QImage grabScreen(Display* x) {
-    const int screen = DefaultScreen(x);
-    const int width = DisplayWidth(x, screen);
-    const int height = DisplayHeight(x, screen);
-    XImage* grab = XGetImage(x, RootWindow(x, screen), 0, 0, width, height, AllPlanes, ZPixmap);
-    if (!grab)
-        return {};
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x0 = 0; x0 < width; ++x0) {
-            const unsigned long pixel = XGetPixel(grab, x0, y);
-            line[x0] = qRgb(int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff), int(pixel & 0xff));
-        }
-    }
-    XDestroyImage(grab);
-    return image;
 }
 
 class ScaledSceneOnXorg : public ::testing::Test {
@@ -89,7 +69,7 @@ class ScaledSceneOnXorg : public ::testing::Test {
         game_->closeInput();
     }
 
-    QImage shot() { return grabScreen(x_); }
+    QImage shot() { return grabScreen(x_); } // the whole screen, as the player sees it
 
     // Polls the screen until it passes `check` ("" meaning it does) or the time is up; the last
     // answer. The screenshot taken last stays in lastShot_ (and, with GLIM_TEST_SHOTS naming a
