@@ -136,8 +136,11 @@ void Gamepad::run() {
                 const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
                 if (const auto source = dpadOf(e.cbutton.button))
                     steer(e.cbutton.which, *source, down);
-                else if (const auto button = buttonOf(e.cbutton.button); button && down)
+                else if (const auto button = buttonOf(e.cbutton.button); button && down) {
+                    qCDebug(lcPad, "pad %d button %d", static_cast<int>(e.cbutton.which),
+                            static_cast<int>(e.cbutton.button));
                     deliver(*button);
+                }
                 break;
             }
             case SDL_CONTROLLERAXISMOTION:

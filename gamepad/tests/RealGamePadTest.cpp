@@ -1,12 +1,21 @@
 // The real binary with a virtual pad plugged in and played from a file of lines (GLIM_VIRTUAL_PAD):
 // A on the focused Continue starts the level, Start pauses it (no frame comes) and goes on, and
-// the pad pulled out pauses the level again; with SDL2_mixer and without it, which costs the sound
-// (no sound device is opened) and nothing of the pad.
-#include "ui/tests/RealGame.h"
+// the pad pulled out pauses the level again, with SDL2_mixer and without it, which costs the sound
+// (no sound device is opened) and nothing of the pad; the D-pad and the stick steer the ship one
+// column a press and repeat while held, as the game's own frame lines show; and the buttons do
+// nothing while another program's window is active.
+#include "ui/tests/SightGame.h"
+
+#include "game/GameState.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <iostream>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace gamepad::test {
 namespace {
@@ -22,11 +31,24 @@ void PrintTo(const MixerCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class RealGamePad : public ui::test::RealGame, public ::testing::WithParamInterface<MixerCase> {
+class RealGamePad : public ui::test::SightGame {
   protected:
+    QString padLines() { return filePath("pad-lines"); }
+
+    // Starts the game with the pad plugged in and waits until the game has picked it up.
+    void startWithPad(QStringList environment) {
+        QFile lines(padLines());
+        ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
+        lines.close();
+        environment << "GLIM_VIRTUAL_PAD=" + padLines();
+        startGame(environment);
+        ASSERT_TRUE(waitUntil([this] { return log().contains("glim.pad pad 0 added"); }, 30s))
+            << log().toStdString();
+    }
+
     // The pad's lines; the game reads what is appended.
     void play(std::initializer_list<const char*> lines) {
-        QFile file(filePath("pad-lines"));
+        QFile file(padLines());
         ASSERT_TRUE(file.open(QIODevice::Append));
         for (const char* line : lines) {
             file.write(line);
@@ -45,26 +67,171 @@ class RealGamePad : public ui::test::RealGame, public ::testing::WithParamInterf
             20s);
     }
 
+    // What the frames drawn over a stretch showed of the ship: its column in each (a frame comes
+    // every 50 ms, a repeat every 33, so a held direction can move it two columns a frame).
+    struct Watched {
+        std::vector<int> ships;
+        bool reached = false;
+    };
+    // Reads the frames the game draws until the ship's column satisfies `reached`, or for the
+    // whole stretch when there is no condition.
+    Watched watchShip(std::chrono::milliseconds stretch, std::function<bool(int)> reached = {}) {
+        Watched seen;
+        auto look = [&] {
+            for (const QByteArray& line : newSightLines()) {
+                lost_ = lost_ || line == "table shown";
+                if (const auto frame = ui::test::parseSightLine(line)) {
+                    ship_ = frame->ship;
+                    seen.ships.push_back(ship_);
+                }
+            }
+            return lost_ || (reached && !seen.ships.empty() && reached(ship_));
+        };
+        seen.reached = waitUntil(look, stretch) && !lost_; // a lost game ends the watch at once
+        return seen;
+    }
+
+    // Takes a steering step in a running level; the step says what went wrong, or nothing. A
+    // ship steered about soon meets a hazard: when one ends the game during the step before the
+    // step could tell (nullopt), a new game is played and the step taken again.
+    void steer(const char* what, const std::function<std::optional<std::string>()>& step) {
+        SCOPED_TRACE(what);
+        constexpr int kGames = 8;
+        for (int game = 1; game <= kGames; ++game) {
+            if (lost_) {
+                click(ui::test::kNewGameCentre);
+                click(ui::test::kContinueCentre);
+                const auto first = nextFrame(30s);
+                ASSERT_TRUE(first) << "no level after New Game and Continue";
+                ship_ = first->ship;
+                lost_ = false;
+            }
+            const std::optional<std::string> failure = step();
+            if (failure || !lost_) {
+                EXPECT_EQ(failure.value_or("a hazard ended the game"), "");
+                return;
+            }
+            std::cout << what << ": a hazard ended game " << game << ", a new one\n";
+        }
+        ADD_FAILURE() << "a hazard ended each of " << kGames << " games during the step";
+    }
+
+    int ship_ = 0; // the ship's column in the last frame read
+    bool lost_ = false;
+
     bool framesGoOn() {
         const qsizetype before = framesLogged();
         return waitUntil([&] { return framesLogged() >= before + 5; }, 20s);
     }
 };
 
-TEST_P(RealGamePad, SouthStartsALevelStartPausesAndGoesOnAndPullingThePadOutPauses) {
-    QFile lines(filePath("pad-lines"));
-    ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
-    lines.close();
+// One press of the D-pad or a push of the stick past half its travel and back: one column and no
+// more, however long the game is watched after (beyond the repeat's delay). Held, the repeats
+// carry the ship on column by column; let go, it stops where it stands.
+TEST_F(RealGamePad, DpadAndStickSteerOneColumnAPressAndRepeatWhileHeld) {
+    ASSERT_NO_FATAL_FAILURE(startWithPad({"QT_LOGGING_RULES=glim.sight.debug=true;glim.pad.debug=true"}));
+    play({"a down", "a up"});
+    const auto first = nextFrame(30s);
+    ASSERT_TRUE(first) << "A did not press Continue";
+    ASSERT_EQ(first->ship, game::kMiddleX / game::kCell);
+    ship_ = first->ship;
+    const int rightmost = game::kRightmostX / game::kCell;
+
+    const struct {
+        const char* push;
+        const char* back;
+        int step;
+    } presses[] = {{"dpleft down", "dpleft up", -1},
+                   {"dpright down", "dpright up", +1},
+                   {"leftx -32767", "leftx 0", -1},
+                   {"leftx 32767", "leftx 0", +1}};
+    for (const auto& press : presses) {
+        steer(press.push, [&]() -> std::optional<std::string> {
+            const int from = ship_;
+            play({press.push, press.back});
+            const Watched seen = watchShip(800ms);
+            if (lost_)
+                return std::nullopt;
+            if (seen.ships.empty())
+                return "no frame drawn";
+            if (ship_ != from + press.step)
+                return "from column " + std::to_string(from) + " to " + std::to_string(ship_);
+            return std::string{};
+        });
+    }
+
+    // Held for three columns, then let go: it stops at once, short of the edge it was going to.
+    const struct {
+        const char* hold;
+        const char* letGo;
+        int step;
+    } holds[] = {{"dpright down", "dpright up", +1}, {"leftx -32767", "leftx 0", -1}};
+    for (const auto& hold : holds) {
+        steer(hold.hold, [&]() -> std::optional<std::string> {
+            const int from = ship_;
+            const int edge = hold.step > 0 ? rightmost : 0;
+            play({hold.hold});
+            // Three repeats come within a second; a ship held that long in one place is likely to
+            // meet a hazard, and the step is then taken again.
+            const Watched held = watchShip(5s, [&](int column) { return (column - from) * hold.step >= 3; });
+            play({hold.letGo});
+            if (!held.reached && !lost_)
+                return "held, the ship went from column " + std::to_string(from) + " to " +
+                       std::to_string(ship_);
+            watchShip(300ms); // the let-go reaches the game
+            const int stopped = ship_;
+            const Watched after = watchShip(800ms);
+            if (lost_)
+                return std::nullopt;
+            if (ship_ != stopped || stopped == edge)
+                return "let go three columns from " + std::to_string(from) + ", the ship went on to " +
+                       std::to_string(ship_);
+            return std::string{};
+        });
+    }
+    EXPECT_TRUE(gameRunning());
+}
+
+// Another program's window made active pauses the level; the pad's Start and A then do nothing
+// (neither goes on), and once the game is active again Start goes on.
+TEST_F(RealGamePad, ButtonsDoNothingWhileAnotherWindowIsActive) {
+    ASSERT_NO_FATAL_FAILURE(startWithPad({"QT_LOGGING_RULES=glim.frame.debug=true;glim.pad.debug=true"}));
+    const QString main = mainWindow();
+    ASSERT_FALSE(main.isEmpty());
+    play({"a down", "a up"});
+    ASSERT_TRUE(waitUntil([this] { return framesLogged() >= 3; }, 30s)) << "A did not press Continue";
+
+    // Beside the playfield, on the cyan; openbox makes it the active window.
+    ASSERT_NO_FATAL_FAILURE(
+        startOther(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+520+400"),
+                                                QStringLiteral("another program")}));
+    ASSERT_TRUE(waitUntil([&] { return !activeWindow().isEmpty() && activeWindow() != main; }, 30s))
+        << "the other program never became active";
+    ASSERT_TRUE(standsStill()) << "the level did not pause when the other window became active";
+
+    const qsizetype pressed = log().count("glim.pad pad 0 button ");
+    play({"start down", "start up", "a down", "a up"});
+    ASSERT_TRUE(waitUntil([&] { return log().count("glim.pad pad 0 button ") == pressed + 2; }, 10s))
+        << "the game never read the presses";
+    EXPECT_TRUE(standsStill()) << "the pad went on while another window was active";
+
+    xdotool({"windowactivate", "--sync", main});
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == main; }, 30s)) << "the game never came back";
+    EXPECT_TRUE(standsStill()) << "the level went on as the game came back";
+    play({"start down", "start up"});
+    EXPECT_TRUE(framesGoOn()) << "Start did not go on once the game was active again";
+}
+
+class RealGamePadMixer : public RealGamePad, public ::testing::WithParamInterface<MixerCase> {};
+
+TEST_P(RealGamePadMixer, SouthStartsALevelStartPausesAndGoesOnAndPullingThePadOutPauses) {
     // SDL's disk driver writes the device's output from the moment the sound device opens.
     const QString capture = filePath("capture.raw");
-    QStringList environment{"GLIM_VIRTUAL_PAD=" + filePath("pad-lines"),
-                            "QT_LOGGING_RULES=glim.frame.debug=true;glim.pad.debug=true",
+    QStringList environment{"QT_LOGGING_RULES=glim.frame.debug=true;glim.pad.debug=true",
                             "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture};
     if (!GetParam().mixer)
         environment << QStringLiteral("LD_LIBRARY_PATH=" GLIM_WITHOUT_MIXER_DIR);
-    startGame(environment);
-    ASSERT_TRUE(waitUntil([this] { return log().contains("glim.pad pad 0 added"); }, 30s))
-        << log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startWithPad(environment));
 
     play({"a down", "a up"});
     ASSERT_TRUE(waitUntil([this] { return framesLogged() >= 3; }, 30s)) << "A did not press Continue";
@@ -83,7 +250,7 @@ TEST_P(RealGamePad, SouthStartsALevelStartPausesAndGoesOnAndPullingThePadOutPaus
         << (GetParam().mixer ? "the sound device never opened" : "a sound device opened without the mixer");
 }
 
-INSTANTIATE_TEST_SUITE_P(Mixer, RealGamePad,
+INSTANTIATE_TEST_SUITE_P(Mixer, RealGamePadMixer,
                          ::testing::Values(MixerCase{"WithTheMixer", true},
                                            MixerCase{"WithoutTheMixer", false}),
                          [](const auto& info) { return std::string(info.param.name); });
