@@ -27,10 +27,13 @@ DisplayEnvironment DisplayEnvironment::current(const std::string& platformArgume
 DisplayCheck::DisplayCheck(const DisplayEnvironment& env, std::chrono::milliseconds answerTimeout) {
     const std::string& platform = env.platform;
     if (platform.empty()) {
-        // Qt's own choice: Wayland first when a compositor is named, else (or when it cannot be
-        // reached) X.
-        if (!env.waylandDisplay.empty() && !waylandProblem(env))
-            return;
+        // Qt's own choice: Wayland first when a compositor is named, else (or when none takes
+        // the connection) X.
+        if (!env.waylandDisplay.empty()) {
+            problem_ = waylandProblem(env, answerTimeout);
+            if (!problem_ || waylandReached_)
+                return;
+        }
         problem_ = x11Problem(env.display, answerTimeout);
         return;
     }
@@ -39,7 +42,7 @@ DisplayCheck::DisplayCheck(const DisplayEnvironment& env, std::chrono::milliseco
         problem_ = x11Problem(env.display, answerTimeout);
         break;
     case Platform::Kind::Wayland:
-        problem_ = waylandProblem(env);
+        problem_ = waylandProblem(env, answerTimeout);
         break;
     case Platform::Kind::Other:
         target_ = "the \"" + platform + "\" platform";

@@ -28,8 +28,10 @@ struct DisplayEnvironment {
 // Whether a window can be opened. An explicit platform other than xcb or wayland (offscreen,
 // vnc, ...) is trusted as it is. For X the check makes the whole connection set-up with the
 // server (local or remote) and gives up after `answerTimeout`; for Wayland the compositor's socket
-// must take a connection. With no platform named Qt tries Wayland first when WAYLAND_DISPLAY is
-// set and falls back to X, and so does the check.
+// must take a connection and the compositor answer a round trip within `answerTimeout`. With no
+// platform named Qt tries Wayland first when WAYLAND_DISPLAY is set and falls back to X when no
+// compositor takes the connection, and so does the check; a compositor that takes it and never
+// answers would hold Qt for good, so it is the problem then, whatever X would do.
 //
 // The connection that finds the server stays open until release(): an X server resets when its
 // last client leaves, and one whose only client is the game (a fresh server, a session started
@@ -57,12 +59,14 @@ class DisplayCheck {
   private:
     std::optional<std::string> x11Problem(const std::string& display,
                                           std::chrono::milliseconds answerTimeout);
-    std::optional<std::string> waylandProblem(const DisplayEnvironment& env);
+    std::optional<std::string> waylandProblem(const DisplayEnvironment& env,
+                                              std::chrono::milliseconds answerTimeout);
 
     std::optional<std::string> problem_;
     std::string target_;
     xcb_connection_t* x11Probe_ = nullptr;
     int waylandProbe_ = -1;
+    bool waylandReached_ = false; // a compositor took the connection, answering or not
 };
 
 } // namespace desktop

@@ -1,7 +1,12 @@
-// The display check on Wayland: the compositor's socket must take a connection.
+// The display check on Wayland: the compositor's socket must take a connection and the compositor
+// must answer on it.
 #include "desktop/DisplayCheck.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -26,9 +31,33 @@ int connectTo(const std::string& path) {
     return fd;
 }
 
+// Whether the compositor answers a round trip within the limit: Qt's Wayland plugin makes one at
+// its start and waits for the answer without a limit. The request is the core protocol's
+// wl_display.sync (object 1, opcode 0) with the new callback object 2, 12 bytes in the machine's
+// order; any event the compositor sends back (the callback's done, the id's release) answers.
+bool answersWithin(int fd, std::chrono::milliseconds limit) {
+    const std::uint32_t sync[3] = {1, (12u << 16) | 0u, 2};
+    if (::send(fd, sync, sizeof sync, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof sync))
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd readable{fd, POLLIN, 0};
+        const int ready = ::poll(&readable, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char event[8];
+        return ::recv(fd, event, sizeof event, MSG_PEEK | MSG_DONTWAIT) > 0;
+    }
+}
+
 } // namespace
 
-std::optional<std::string> DisplayCheck::waylandProblem(const DisplayEnvironment& env) {
+std::optional<std::string> DisplayCheck::waylandProblem(const DisplayEnvironment& env,
+                                                        std::chrono::milliseconds answerTimeout) {
     target_ = "the Wayland display " + env.waylandDisplay;
     if (env.waylandDisplay.empty())
         return "no Wayland display to open (WAYLAND_DISPLAY is not set)";
@@ -44,6 +73,12 @@ std::optional<std::string> DisplayCheck::waylandProblem(const DisplayEnvironment
     if (fd < 0)
         return "cannot reach the Wayland display " + env.waylandDisplay + ": no compositor listens on " +
                socket;
+    waylandReached_ = true;
+    if (!answersWithin(fd, answerTimeout)) {
+        ::close(fd);
+        return "the Wayland display " + env.waylandDisplay + " does not answer (no reply within " +
+               std::to_string(answerTimeout.count()) + " ms)";
+    }
     if (waylandProbe_ >= 0)
         ::close(waylandProbe_);
     waylandProbe_ = fd;

@@ -1,9 +1,16 @@
 // Whether main() may start the application: the platform Qt would pick must be able to open.
 #include "desktop/DisplayCheck.h"
 
+#include "tests/support/Weston.h"
+
 #include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -11,6 +18,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace desktop::test {
 namespace {
@@ -229,30 +237,137 @@ TEST(DisplayProblemWithSilentServer, AServerThatNeverAnswersIsGivenUpOnAfterTheT
     EXPECT_GE(server.clientEnd(), 0) << "the check never reached the stand-in";
 }
 
-// A compositor's socket in the runtime folder opens, whether Wayland is asked for by name or
-// only named by WAYLAND_DISPLAY (Qt then tries it before X); without it the reason names it.
-TEST(DisplayProblemWithCompositor, AListeningWaylandSocketOpensAndItsAbsenceIsNamed) {
-    char folder[] = "/tmp/glim-wayland-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string socketPath = std::string(folder) + "/wayland-test";
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(fd, 4), 0);
+// A compositor's socket in a runtime folder of the test's own. An answering one replies to each
+// client's first request (the round trip Qt's Wayland plugin waits for) with the callback's done
+// event; a silent one takes connections and never reads or writes.
+class StandInCompositor {
+  public:
+    explicit StandInCompositor(bool answers) {
+        if (!::mkdtemp(folder_))
+            return;
+        path_ = std::string(folder_) + "/wayland-test";
+        listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path_.data(), path_.size());
+        if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::listen(listenFd_, 8) != 0)
+            path_.clear();
+        else if (answers)
+            serving_ = std::thread([this] { serve(); });
+    }
+    ~StandInCompositor() { stop(); }
+
+    const char* folder() const { return folder_; }
+    const std::string& socketPath() const { return path_; }
+    int requestsAnswered() const { return answered_.load(); }
+
+    // Closes the socket and removes its folder: no compositor there any more.
+    void stop() {
+        stopping_ = true;
+        if (serving_.joinable())
+            serving_.join();
+        if (listenFd_ >= 0)
+            ::close(listenFd_);
+        listenFd_ = -1;
+        for (const int client : clients_)
+            ::close(client);
+        clients_.clear();
+        std::filesystem::remove_all(folder_);
+    }
+
+  private:
+    void serve() {
+        while (!stopping_) {
+            pollfd incoming{listenFd_, POLLIN, 0};
+            if (::poll(&incoming, 1, 20) <= 0)
+                continue;
+            const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            clients_.push_back(client);
+            std::uint32_t request[3] = {};
+            if (::recv(client, request, sizeof request, MSG_WAITALL) != static_cast<ssize_t>(sizeof request))
+                continue;
+            // The callback object the request named, done (opcode 0) with serial 1.
+            const std::uint32_t done[3] = {request[2], (12u << 16) | 0u, 1};
+            if (::send(client, done, sizeof done, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof done))
+                ++answered_;
+        }
+    }
+
+    char folder_[32] = "/tmp/glim-wayland-XXXXXX";
+    std::string path_;
+    int listenFd_ = -1;
+    std::vector<int> clients_;
+    std::thread serving_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> answered_{0};
+};
+
+// A compositor that answers opens, whether Wayland is asked for by name or only named by
+// WAYLAND_DISPLAY (Qt then tries it before X), and by the socket's absolute path; once it is gone
+// the reason names it.
+TEST(DisplayProblemWithCompositor, AnAnsweringCompositorOpensAndItsAbsenceIsNamed) {
+    StandInCompositor compositor(true);
+    ASSERT_FALSE(compositor.socketPath().empty());
     for (const char* platform : {"wayland", ""}) {
-        const DisplayCheck check({platform, "", "wayland-test", folder});
+        const DisplayCheck check({platform, "", "wayland-test", compositor.folder()});
         EXPECT_EQ(check.problem(), std::nullopt) << "platform \"" << platform << "\"";
         EXPECT_EQ(check.target(), "the Wayland display wayland-test");
     }
-    const DisplayCheck absolute({"wayland", "", socketPath, ""});
+    const DisplayCheck absolute({"wayland", "", compositor.socketPath(), ""});
     EXPECT_EQ(absolute.problem(), std::nullopt) << "an absolute name is the socket's own path";
-    ::close(fd);
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(compositor.requestsAnswered(), 3) << "each check asked the compositor once";
+
+    const std::string folder = compositor.folder();
+    compositor.stop();
     const DisplayCheck gone({"wayland", "", "wayland-test", folder});
     ASSERT_TRUE(gone.problem());
     EXPECT_NE(gone.problem()->find("wayland-test"), std::string::npos) << *gone.problem();
+}
+
+// A compositor that takes the connection and never answers (a hung desktop) would hold Qt's start
+// for good: the check gives up after its timeout with a reason that names the Wayland display, and
+// with no platform named it does not fall back to X, which Qt would not do either.
+TEST(DisplayProblemWithCompositor, ACompositorThatNeverAnswersIsGivenUpOnAfterTheTimeout) {
+    StandInCompositor compositor(false);
+    ASSERT_FALSE(compositor.socketPath().empty());
+    StandInServer x(StandInServer::Kind::Local, true);
+    ASSERT_FALSE(x.display().empty()) << "no free display number for the stand-in X server";
+    for (const char* platform : {"wayland", ""}) {
+        SCOPED_TRACE(std::string("platform \"") + platform + "\"");
+        const auto began = std::chrono::steady_clock::now();
+        const DisplayCheck check({platform, x.display(), "wayland-test", compositor.folder()},
+                                 std::chrono::milliseconds(300));
+        const auto waited = std::chrono::steady_clock::now() - began;
+        ASSERT_TRUE(check.problem());
+        EXPECT_NE(check.problem()->find("wayland-test"), std::string::npos) << *check.problem();
+        EXPECT_NE(check.problem()->find("does not answer"), std::string::npos) << *check.problem();
+        EXPECT_EQ(check.target(), "the Wayland display wayland-test");
+        EXPECT_LT(waited, std::chrono::seconds(30)) << "the check waited far beyond its timeout";
+    }
+}
+
+// The real thing: a headless weston answers the check's round trip at once. Weston points the
+// environment at itself; the cases after this one get theirs back.
+TEST(DisplayProblemWithCompositor, WestonAnswers) {
+    std::vector<std::pair<const char*, std::optional<std::string>>> kept;
+    for (const char* name : {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        kept.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    const bool started = test_support::Weston::start();
+    const std::string failure = test_support::Weston::failure();
+    const std::optional<DisplayCheck> check =
+        started ? std::make_optional<DisplayCheck>(DisplayEnvironment::current()) : std::nullopt;
+    test_support::Weston::stop();
+    for (const auto& [name, value] : kept)
+        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    if (!started)
+        GTEST_SKIP() << failure;
+    EXPECT_EQ(check->problem(), std::nullopt) << check->problem().value_or("");
+    EXPECT_EQ(check->target().rfind("the Wayland display ", 0), 0u) << check->target();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
@@ -279,11 +280,42 @@ class SilentServer {
     std::string display_;
 };
 
-// Displays and platforms that cannot open: Qt would abort with a core dump or, for the hung server,
-// wait for good. Each ends soon with exit code 1 and one line that names what could not open.
+// A Wayland compositor's socket that takes connections and never answers them: a hung desktop.
+class SilentCompositor {
+  public:
+    SilentCompositor() {
+        if (!folder_.isValid())
+            return;
+        const std::string path =
+            QFile::encodeName(folder_.filePath(QStringLiteral("wayland-silent"))).toStdString();
+        sockaddr_un address{};
+        if (path.size() >= sizeof(address.sun_path))
+            return;
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.data(), path.size());
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && ::listen(fd_, 8) == 0)
+            path_ = path;
+    }
+    ~SilentCompositor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    const std::string& socketPath() const { return path_; }
+
+  private:
+    QTemporaryDir folder_;
+    int fd_ = -1;
+    std::string path_;
+};
+
+// Displays and platforms that cannot open: Qt would abort with a core dump or, for the hung server
+// and the hung compositor, wait for good. Each ends soon with exit code 1 and one line that names
+// what could not open.
 struct UnreachableCase {
     const char* name;
-    QStringList environment; // "@" stands for the silent server's display name
+    // "@" stands for the silent server's display name, "%" for the silent compositor's socket
+    QStringList environment;
     QStringList arguments;
     const char* named; // what the line names
 };
@@ -308,6 +340,9 @@ const UnreachableCase kUnreachableCases[] = {
     {"UnknownPlatform", {"QT_QPA_PLATFORM=nosuchplatform", "DISPLAY=garbage"}, {}, "nosuchplatform"},
     {"UnknownPlatformArgument", {"DISPLAY=garbage"}, {"-platform", "nosuchplatform"}, "nosuchplatform"},
     {"ServerThatNeverAnswers", {"DISPLAY=@"}, {}, "@"},
+    // Named only by WAYLAND_DISPLAY, Qt tries the compositor first and would wait on it for good.
+    {"CompositorThatNeverAnswers", {"WAYLAND_DISPLAY=%", "DISPLAY=@"}, {}, "%"},
+    {"CompositorAskedForThatNeverAnswers", {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=%"}, {}, "%"},
 };
 
 class UnreachableDisplay : public ::testing::TestWithParam<UnreachableCase> {};
@@ -317,8 +352,12 @@ TEST_P(UnreachableDisplay, EndsWithinSecondsWithOneLineNamingItExitCodeOneAndNot
     SilentServer silent;
     ASSERT_FALSE(silent.display().empty()) << "no free display number for the silent server";
     const QString silentName = QString::fromStdString(silent.display());
+    SilentCompositor compositor;
+    ASSERT_FALSE(compositor.socketPath().empty()) << "the silent compositor has no socket";
+    const QString compositorPath = QString::fromStdString(compositor.socketPath());
     QStringList environment = c.environment;
     environment.replaceInStrings(QStringLiteral("@"), silentName);
+    environment.replaceInStrings(QStringLiteral("%"), compositorPath);
     QTemporaryDir folder; // the working folder, where a core dump would land
     ASSERT_TRUE(folder.isValid());
 
@@ -330,7 +369,9 @@ TEST_P(UnreachableDisplay, EndsWithinSecondsWithOneLineNamingItExitCodeOneAndNot
     EXPECT_TRUE(run.err.startsWith("glim: ")) << run.err.toStdString();
     EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.endsWith('\n')) << run.err.toStdString();
-    const QString named = QString::fromLatin1(c.named).replace(QStringLiteral("@"), silentName);
+    const QString named = QString::fromLatin1(c.named)
+                              .replace(QStringLiteral("@"), silentName)
+                              .replace(QStringLiteral("%"), compositorPath);
     EXPECT_TRUE(QString::fromLocal8Bit(run.err).contains(named)) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_TRUE(entriesOf(folder.path()).isEmpty())
