@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -289,10 +289,11 @@ class StandInCompositor {
             std::uint32_t request[3] = {};
             if (::recv(client, request, sizeof request, MSG_WAITALL) != static_cast<ssize_t>(sizeof request))
                 continue;
+            // Counted before the answer goes out, so a check that has its answer finds it counted.
+            ++answered_;
             // The callback object the request named, done (opcode 0) with serial 1.
             const std::uint32_t done[3] = {request[2], (12u << 16) | 0u, 1};
-            if (::send(client, done, sizeof done, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof done))
-                ++answered_;
+            (void)::send(client, done, sizeof done, MSG_NOSIGNAL);
         }
     }
 

@@ -97,8 +97,16 @@ TEST_P(RealLostGame, LostGameShowsTheTableFromTheFileAndOkSavesTheTypedNameAtIts
 
     // Every name the table shows reads at 4.5 : 1 or better on the panel's green; the names that
     // cannot be edited differ from the one being typed. Regression: they were the style's disabled
-    // grey, 1.46 : 1.
-    const QImage shown = screen();
+    // grey, 1.46 : 1. A loaded machine's game may draw the typed letters a little after xdotool
+    // has sent them: the screenshot waits for them.
+    QImage shown = screen();
+    if (c.newEntry >= 0)
+        waitUntil(
+            [&] {
+                shown = screen();
+                return !shown.isNull() && nameColour(shown, c.newEntry) == qRgb(0, 0, 255);
+            },
+            30s);
     std::optional<QRgb> typedColour, fixedColour;
     for (int k = 0; k < 5; ++k) {
         const auto colour = nameColour(shown, k);
