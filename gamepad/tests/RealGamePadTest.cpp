@@ -92,11 +92,12 @@ class RealGamePad : public ui::test::SightGame {
     }
 
     // Takes a steering step in a running level; the step says what went wrong, or nothing. A
-    // ship steered about soon meets a hazard: when one ends the game during the step before the
-    // step could tell (nullopt), a new game is played and the step taken again.
+    // ship steered about soon meets a hazard: when one ends the game during a step that could
+    // not tell (nullopt) or that found a fault, a new game is played and the step taken again.
     void steer(const char* what, const std::function<std::optional<std::string>()>& step) {
         SCOPED_TRACE(what);
         constexpr int kGames = 8;
+        std::string found; // what the last step that a hazard ended had found wrong
         for (int game = 1; game <= kGames; ++game) {
             if (lost_) {
                 click(ui::test::kNewGameCentre);
@@ -107,13 +108,19 @@ class RealGamePad : public ui::test::SightGame {
                 lost_ = false;
             }
             const std::optional<std::string> failure = step();
-            if (failure || !lost_) {
+            // A hazard stops the frames a moment before the lost game's table shows (its sound
+            // plays in between): a ship that did not move may have been hit.
+            if (failure && !failure->empty() && !lost_)
+                watchShip(3s);
+            if (!lost_ || (failure && failure->empty())) {
                 EXPECT_EQ(failure.value_or("a hazard ended the game"), "");
                 return;
             }
+            found = failure.value_or(found);
             std::cout << what << ": a hazard ended game " << game << ", a new one\n";
         }
-        ADD_FAILURE() << "a hazard ended each of " << kGames << " games during the step";
+        ADD_FAILURE() << "a hazard ended each of " << kGames << " games during the step"
+                      << (found.empty() ? "" : "; the last one found: " + found);
     }
 
     int ship_ = 0; // the ship's column in the last frame read
