@@ -22,10 +22,12 @@ struct X11Attempt {
 };
 
 // The connection to `display`, or nothing when it did not finish its set-up in time. The result
-// may carry an error (xcb_connection_has_error).
+// may carry an error (xcb_connection_has_error). An attempt that finished is waited for to its
+// thread's end, which frees what the thread's name lookup kept (the game may exit at once on a
+// failed check); only one given up on is left running.
 xcb_connection_t* connectWithin(const std::string& display, std::chrono::milliseconds timeout) {
     auto attempt = std::make_shared<X11Attempt>();
-    std::thread([attempt, display] {
+    std::thread connecting([attempt, display] {
         int screen = 0; // asked for, so that xcb checks the display's screen number too
         xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
         const std::lock_guard lock(attempt->mutex);
@@ -36,13 +38,18 @@ xcb_connection_t* connectWithin(const std::string& display, std::chrono::millise
         attempt->connection = connection;
         attempt->done = true;
         attempt->finished.notify_one();
-    }).detach();
+    });
     std::unique_lock lock(attempt->mutex);
     if (!attempt->finished.wait_for(lock, timeout, [&] { return attempt->done; })) {
         attempt->abandoned = true;
+        lock.unlock();
+        connecting.detach();
         return nullptr;
     }
-    return attempt->connection;
+    xcb_connection_t* connection = attempt->connection;
+    lock.unlock();
+    connecting.join(); // it only returns now
+    return connection;
 }
 
 std::string reasonOf(int error) {
