@@ -2,22 +2,12 @@
 // lines that play it.
 #include "gamepad/MeasuringPad.h"
 
-#include "sdl/SdlLibrary.h"
-
 #include <cstdlib>
 #include <fcntl.h>
 #include <sstream>
 #include <unistd.h>
 
 namespace gamepad {
-
-namespace {
-
-template <typename Function> Function find(Function, const char* name) {
-    return reinterpret_cast<Function>(sdl::function(name));
-}
-
-} // namespace
 
 SDL_VirtualJoystickDesc standardControllerDescription(const char* name) {
     SDL_VirtualJoystickDesc desc{};
@@ -35,15 +25,14 @@ MeasuringPad::MeasuringPad() {
     const char* asked = std::getenv("GLIM_VIRTUAL_PAD");
     if (!asked || !*asked)
         return;
-    const auto attach = find(&::SDL_JoystickAttachVirtualEx, "SDL_JoystickAttachVirtualEx");
-    const auto open = find(&::SDL_JoystickOpen, "SDL_JoystickOpen");
-    if (!attach || !open)
+    sdl_ = sdl::virtualJoysticks();
+    if (!sdl_)
         return;
     SDL_VirtualJoystickDesc desc = standardControllerDescription("Glim measuring pad");
-    index_ = attach(&desc);
+    index_ = sdl_->AttachVirtualEx(&desc);
     if (index_ < 0)
         return;
-    joystick_ = open(index_);
+    joystick_ = sdl_->Open(index_);
     // Anything but a plain "1" names the file that plays the pad; a FIFO never holds the thread.
     if (std::string(asked) != "1")
         file_ = ::open(asked, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -53,7 +42,7 @@ MeasuringPad::~MeasuringPad() {
     if (file_ >= 0)
         ::close(file_);
     if (joystick_)
-        find(&::SDL_JoystickClose, "SDL_JoystickClose")(joystick_);
+        sdl_->Close(joystick_);
 }
 
 void MeasuringPad::play() {
@@ -77,25 +66,20 @@ void MeasuringPad::carryOut(const std::string& line) {
     if (!joystick_)
         return;
     if (line == "out") {
-        find(&::SDL_JoystickClose, "SDL_JoystickClose")(joystick_);
+        sdl_->Close(joystick_);
         joystick_ = nullptr;
-        find(&::SDL_JoystickDetachVirtual, "SDL_JoystickDetachVirtual")(index_);
+        sdl_->DetachVirtual(index_);
         return;
     }
     std::istringstream words(line);
     std::string name;
     std::string value;
     words >> name >> value;
-    const auto axis = find(&::SDL_GameControllerGetAxisFromString, "SDL_GameControllerGetAxisFromString");
-    const auto button =
-        find(&::SDL_GameControllerGetButtonFromString, "SDL_GameControllerGetButtonFromString");
-    if (const SDL_GameControllerAxis a = axis(name.c_str()); a != SDL_CONTROLLER_AXIS_INVALID) {
-        find(&::SDL_JoystickSetVirtualAxis, "SDL_JoystickSetVirtualAxis")(
-            joystick_, a, static_cast<Sint16>(std::strtol(value.c_str(), nullptr, 10)));
-    } else if (const SDL_GameControllerButton b = button(name.c_str()); b != SDL_CONTROLLER_BUTTON_INVALID) {
-        find(&::SDL_JoystickSetVirtualButton,
-             "SDL_JoystickSetVirtualButton")(joystick_, b, value == "down" ? SDL_PRESSED : SDL_RELEASED);
-    }
+    if (const SDL_GameControllerAxis a = sdl_->AxisFromString(name.c_str()); a != SDL_CONTROLLER_AXIS_INVALID)
+        sdl_->SetAxis(joystick_, a, static_cast<Sint16>(std::strtol(value.c_str(), nullptr, 10)));
+    else if (const SDL_GameControllerButton b = sdl_->ButtonFromString(name.c_str());
+             b != SDL_CONTROLLER_BUTTON_INVALID)
+        sdl_->SetButton(joystick_, b, value == "down" ? SDL_PRESSED : SDL_RELEASED);
 }
 
 } // namespace gamepad

@@ -5,6 +5,8 @@
 // "dpright down", "out" to pull the pad out) is read on the pad's thread. A player never sets it.
 #pragma once
 
+#include "sdl/SdlLibrary.h"
+
 #include <SDL.h>
 #include <string>
 
@@ -29,6 +31,7 @@ class MeasuringPad {
   private:
     void carryOut(const std::string& line);
 
+    const sdl::VirtualJoysticks* sdl_ = nullptr;
     SDL_Joystick* joystick_ = nullptr;
     int index_ = -1;
     int file_ = -1;

@@ -90,6 +90,20 @@ std::optional<Mixer> loadMixer() {
     return std::nullopt;
 }
 
+std::optional<VirtualJoysticks> loadVirtualJoysticks() {
+    void* l = sdlHandle();
+    VirtualJoysticks f{};
+    if (find(l, "SDL_JoystickAttachVirtualEx", f.AttachVirtualEx) &&
+        find(l, "SDL_JoystickDetachVirtual", f.DetachVirtual) && find(l, "SDL_JoystickOpen", f.Open) &&
+        find(l, "SDL_JoystickClose", f.Close) && find(l, "SDL_JoystickSetVirtualButton", f.SetButton) &&
+        find(l, "SDL_JoystickSetVirtualAxis", f.SetAxis) && find(l, "SDL_JoystickGetButton", f.GetButton) &&
+        find(l, "SDL_JoystickGetAxis", f.GetAxis) &&
+        find(l, "SDL_GameControllerGetButtonFromString", f.ButtonFromString) &&
+        find(l, "SDL_GameControllerGetAxisFromString", f.AxisFromString))
+        return f;
+    return std::nullopt;
+}
+
 } // namespace
 
 const Core* core() {
@@ -107,9 +121,9 @@ const Mixer* mixer() {
     return loaded ? &*loaded : nullptr;
 }
 
-void* function(const char* name) {
-    void* l = sdlHandle();
-    return l ? dlsym(l, name) : nullptr;
+const VirtualJoysticks* virtualJoysticks() {
+    static const std::optional<VirtualJoysticks> loaded = loadVirtualJoysticks();
+    return loaded ? &*loaded : nullptr;
 }
 
 } // namespace sdl

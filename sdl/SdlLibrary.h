@@ -1,9 +1,9 @@
 // SDL2 and SDL2_mixer, loaded when a thread of the game first asks for them rather than with the
 // program: linked in, they and the sixty-odd libraries they pull in (decoders, sound servers)
 // would be loaded by every start of the game before its window could show (the cost is in
-// docs/performance.md). Three groups of functions, each loaded on its own: the sound needs the
-// core and the mixer, the pad the core and the game controllers, and a group that cannot be found
-// costs only what needs it.
+// docs/performance.md). Groups of functions, each loaded on its own: the sound needs the core and
+// the mixer, the pad the core and the game controllers (and a virtual pad the virtual joysticks),
+// and a group that cannot be found costs only what needs it.
 #pragma once
 
 #include <SDL.h>
@@ -47,14 +47,27 @@ struct Mixer {
     decltype(&::Mix_ChannelFinished) ChannelFinished;
 };
 
+// SDL2's virtual joysticks: the measuring pad the game plugs in when asked (GLIM_VIRTUAL_PAD) and
+// the tests' pads, played by name ("dpleft", "leftx") and read back.
+struct VirtualJoysticks {
+    decltype(&::SDL_JoystickAttachVirtualEx) AttachVirtualEx;
+    decltype(&::SDL_JoystickDetachVirtual) DetachVirtual;
+    decltype(&::SDL_JoystickOpen) Open;
+    decltype(&::SDL_JoystickClose) Close;
+    decltype(&::SDL_JoystickSetVirtualButton) SetButton;
+    decltype(&::SDL_JoystickSetVirtualAxis) SetAxis;
+    decltype(&::SDL_JoystickGetButton) GetButton;
+    decltype(&::SDL_JoystickGetAxis) GetAxis;
+    decltype(&::SDL_GameControllerGetButtonFromString) ButtonFromString;
+    decltype(&::SDL_GameControllerGetAxisFromString) AxisFromString;
+};
+
 // Each loads its library on the first call (from any thread) and keeps it for the rest of the
 // program: SDL's threads live in it. nullptr, now and on every later call, when the library or one
 // of the group's functions is missing.
 const Core* core();
 const Controllers* controllers();
 const Mixer* mixer();
-
-// An SDL2 function the groups above do not hold (the tests' virtual pads), or nullptr.
-void* function(const char* name);
+const VirtualJoysticks* virtualJoysticks();
 
 } // namespace sdl
