@@ -36,7 +36,7 @@ void PrintTo(const EnvironmentCase& c, std::ostream* os) {
 const Captions kEnglishCaptions{"Continue", "Remains:", "Mixed", "Skill"};
 const Captions kCzech{"Pokračovat", "Zbývá:", "Střídavě", "Obtížnost"};
 const Captions kSlovak{"Pokračovať", "Zostáva:", "Striedavo", "Obtiažnosť"};
-const Captions kPolish{"Dalej", "Zostało:", "Na zmianę", "Trudność"};
+const Captions kPolish{"Dalej", "Zostało:", "Na zmianę", "Poziom"};
 const Captions kHungarian{"Tovább", "Még:", "Felváltva", "Nehézség"};
 const Captions kCroatian{"Nastavi", "Još:", "Naizmjence", "Težina"};
 const Captions kSlovenian{"Naprej", "Manjka:", "Izmenično", "Težavnost"};
