@@ -73,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         EnvironmentCase{"sl_SI", lang("sl_SI"), {}, kSlovenian},
         EnvironmentCase{"de_DE", lang("de_DE"), {}, kGerman},
         EnvironmentCase{"de_AT reads German", lang("de_AT.UTF-8"), {}, kGerman},
-        EnvironmentCase{"fr_FR reads English", lang("fr_FR.UTF-8"), {}, kEnglishCaptions},
+        EnvironmentCase{"ja_JP reads English", lang("ja_JP.UTF-8"), {}, kEnglishCaptions},
         EnvironmentCase{"C", lang("C"), {}, kEnglishCaptions},
-        EnvironmentCase{"LANGUAGE list", {"", "", "fr_FR.UTF-8", "it:hu:de"}, {}, kHungarian},
+        EnvironmentCase{"LANGUAGE list", {"", "", "fr_FR.UTF-8", "ja:hu:de"}, {}, kHungarian},
         EnvironmentCase{"LC_ALL over LANG", {"pl_PL.UTF-8", "", "cs_CZ.UTF-8", ""}, {}, kPolish},
         EnvironmentCase{"--lang over all", {"pl_PL", "hu_HU", "cs_CZ", "sk:de"}, "hr", kCroatian},
         EnvironmentCase{"--lang en over all", {"pl_PL", "hu_HU", "cs_CZ", "sk:de"}, "en", kEnglishCaptions}));
