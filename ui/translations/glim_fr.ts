@@ -71,12 +71,12 @@
     <message>
         <source>Score:</source>
         <extracomment>stands before the score; at most 41 pixels wide</extracomment>
-        <translation>Score :</translation>
+        <translation>Score&#xa0;:</translation>
     </message>
     <message>
         <source>Remains:</source>
         <extracomment>stands before what is still to catch (a number or a word); at most 57 pixels wide</extracomment>
-        <translation>Reste :</translation>
+        <translation>Reste&#xa0;:</translation>
     </message>
     <message>
         <source>Glim 7.11, a game for young learners.   Use arrow keys to move the ship.</source>
@@ -137,7 +137,7 @@
     <message>
         <source>With letters, the balls are just as bad: keep away from them.</source>
         <extracomment>beside the pictures of the two balls that fall in letter levels; at most two lines of 333 pixels</extracomment>
-        <translation>Avec les lettres, les ballons sont tout aussi dangereux : évite-les.</translation>
+        <translation>Avec les lettres, les ballons sont tout aussi dangereux&#xa0;: évite-les.</translation>
     </message>
     <message>
         <source>Keys and buttons</source>
@@ -172,7 +172,7 @@
     <message>
         <source>press the chosen button; go on after a pause</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>appuie sur le bouton choisi ; reprend après une pause</translation>
+        <translation>appuie sur le bouton choisi&#xa0;; reprend après une pause</translation>
     </message>
     <message>
         <source>P or Pause</source>
@@ -212,7 +212,7 @@
     <message>
         <source>this help; F1, Escape or Enter close it</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>cette aide ; F1, Échap ou Entrée la ferme</translation>
+        <translation>cette aide&#xa0;; F1, Échap ou Entrée la ferme</translation>
     </message>
     <message>
         <source>Tab</source>
@@ -227,7 +227,7 @@
     <message>
         <source>Gamepad: the D-pad or the left stick moves the ship, A is Enter, B is Escape, Start pauses and goes on, Back or Select shows this help.</source>
         <extracomment>A, B, Start, Back and Select are the names printed on the pad&apos;s buttons; at most three lines of 463 pixels</extracomment>
-        <translation>Manette : la croix ou le stick gauche déplace le vaisseau, A fait comme Entrée, B comme Échap, Start met en pause et reprend, Back ou Select montre cette aide.</translation>
+        <translation>Manette&#xa0;: la croix ou le stick gauche déplace le vaisseau, A fait comme Entrée, B comme Échap, Start met en pause et reprend, Back ou Select montre cette aide.</translation>
     </message>
 </context>
 <context>
@@ -273,23 +273,23 @@
     <message>
         <source>%1: no free file number</source>
         <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
-        <translation>%1 : aucun numéro de fichier libre</translation>
+        <translation>%1&#xa0;: aucun numéro de fichier libre</translation>
     </message>
     <message>
         <source>another game kept the table busy; it is not saved</source>
-        <translation>une autre partie occupait le tableau ; il n’est pas enregistré</translation>
+        <translation>une autre partie occupait le tableau&#xa0;; il n’est pas enregistré</translation>
     </message>
     <message>
         <source>%1; a table that cannot be read is not written over</source>
-        <translation>%1 ; un tableau illisible n’est pas écrasé</translation>
+        <translation>%1&#xa0;; un tableau illisible n’est pas écrasé</translation>
     </message>
     <message>
         <source>a link that another user made; the table is not saved through it</source>
-        <translation>un lien créé par un autre utilisateur ; le tableau n’est pas enregistré par ce lien</translation>
+        <translation>un lien créé par un autre utilisateur&#xa0;; le tableau n’est pas enregistré par ce lien</translation>
     </message>
     <message>
         <source>a link to %1, a file of another user; the table is not saved through it</source>
-        <translation>un lien vers %1, un fichier d’un autre utilisateur ; le tableau n’est pas enregistré par ce lien</translation>
+        <translation>un lien vers %1, un fichier d’un autre utilisateur&#xa0;; le tableau n’est pas enregistré par ce lien</translation>
     </message>
 </context>
 </TS>
