@@ -3,6 +3,7 @@
 
 #include "desktop/InstalledFonts.h"
 
+#include <QRawFont>
 #include <array>
 #include <cstring>
 
@@ -39,6 +40,34 @@ QString faceToAskFor(const QString& designed, const QStringList& standIns,
 void installFontSubstitutes() {
     for (const DesignedFace& face : designedFaces())
         QFont::insertSubstitutions(QString::fromLatin1(face.name), face.standIns);
+}
+
+QString spelledForCaptionFace(const QString& text) {
+    // The bold and the regular cut differ in no letter, but both are asked: a text may be either.
+    static const std::array<QRawFont, 2> faces{QRawFont::fromFont(designedFont(kComicSans, 13, true)),
+                                               QRawFont::fromFont(designedFont(kComicSans, 11, false))};
+    const auto hasAll = [](const QString& letters) {
+        for (const QRawFont& face : faces)
+            for (const char32_t letter : letters.toUcs4())
+                if (!face.supportsCharacter(letter))
+                    return false;
+        return true;
+    };
+    QString spelled;
+    bool changed = false;
+    for (const char32_t letter : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&letter, 1);
+        if (!hasAll(one)) {
+            const QString parts = one.normalized(QString::NormalizationForm_D);
+            if (parts != one && hasAll(parts)) {
+                spelled += parts;
+                changed = true;
+                continue;
+            }
+        }
+        spelled += one;
+    }
+    return changed ? spelled : text;
 }
 
 QFont designedFont(const char* family, int pixelSize, bool bold) {

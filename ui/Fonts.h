@@ -24,6 +24,12 @@ QFont designedFont(const char* family, int pixelSize, bool bold);
 QString faceToAskFor(const QString& designed, const QStringList& standIns,
                      const std::function<bool(const QString&)>& isInstalled);
 
+// The text as the captions' face draws it: a letter that face lacks but whose parts (letter and
+// combining mark) it has is written as those parts, so it is drawn in that face like its neighbours
+// and not in a fallback face. Comic Neue, the stand-in on Linux, lacks Turkish ğ Ğ İ and
+// Romanian ș Ș but has g, I, s, S and the breve, dot and comma marks. Every other letter stays.
+QString spelledForCaptionFace(const QString& text);
+
 inline constexpr const char* kComicSans = "Comic Sans MS";
 inline constexpr const char* kSansSerif = "MS Sans Serif";
 

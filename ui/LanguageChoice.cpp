@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -19,7 +21,13 @@ bool isC(const std::string& locale) {
     return name == "C" || name == "POSIX";
 }
 
-// "de_AT.UTF-8@euro" -> {"de_at", "de"}: with the region first, then the language alone.
+// Languages whose readers read another catalogue's language better than English: "no" names
+// Norwegian, whose written form most read is Bokmål ("nb"), and a reader of Nynorsk ("nn") reads
+// Bokmål with ease.
+constexpr std::pair<std::string_view, std::string_view> kNeighbours[] = {{"no", "nb"}, {"nn", "nb"}};
+
+// "de_AT.UTF-8@euro" -> {"de_at", "de"}: with the region first, then the language alone, then
+// the language's neighbour ("nn_NO" -> {"nn_no", "nn", "nb"}).
 std::vector<std::string> candidates(std::string name) {
     name = name.substr(0, name.find_first_of(".@"));
     std::replace(name.begin(), name.end(), '-', '_');
@@ -27,10 +35,14 @@ std::vector<std::string> candidates(std::string name) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (name.empty())
         return {};
+    std::vector<std::string> names{name};
     const std::size_t region = name.find('_');
-    if (region == std::string::npos)
-        return {name};
-    return {name, name.substr(0, region)};
+    if (region != std::string::npos)
+        names.push_back(name.substr(0, region));
+    for (const auto& [language, neighbour] : kNeighbours)
+        if (names.back() == language)
+            names.emplace_back(neighbour);
+    return names;
 }
 
 // The catalogue that serves this name, kEnglish for English, nothing when none does.

@@ -25,7 +25,8 @@ inline constexpr const char* kEnglish = "en"; // the game's own texts, which nee
 // A wanted language (--lang) decides alone. Otherwise the locale is the first set of LC_ALL,
 // LC_MESSAGES and LANG; unset, "C" or "POSIX" it means English. Any other locale gives way to the
 // LANGUAGE list where one is set, whose entries are tried in order. Each name is tried with its
-// region and then without it ("de_AT.UTF-8" reads "de_AT", then "de"); English ends the search,
+// region and then without it ("de_AT.UTF-8" reads "de_AT", then "de"), Norwegian ("no") and
+// Nynorsk ("nn") then as Bokmål ("nb"); English ends the search,
 // as does a name that matches no catalogue at the end of the list.
 std::string chooseLanguage(const LocaleEnvironment& environment, const std::optional<std::string>& wanted,
                            const std::vector<std::string>& catalogues);

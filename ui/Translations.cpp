@@ -1,6 +1,7 @@
 // Installing and replacing the translators of the running program.
 #include "ui/Translations.h"
 
+#include "ui/Fonts.h"
 #include "ui/LanguageChoice.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,16 @@ namespace ui {
 namespace {
 
 constexpr char kCatalogueFolder[] = ":/i18n";
+
+// Glim's catalogue, its texts spelled so that the captions' face draws every letter itself.
+class GameTranslator final : public QTranslator {
+  public:
+    using QTranslator::QTranslator;
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
+        return spelledForCaptionFace(QTranslator::translate(context, sourceText, disambiguation, n));
+    }
+};
 
 // The translators in use, owned by the application.
 std::vector<QPointer<QTranslator>>& installed() {
@@ -55,7 +66,7 @@ void useLanguage(const std::string& language) {
 }
 
 bool useCatalogues(const QString& gameCatalogue, const QString& qtCatalogue) {
-    auto* game = new QTranslator(QCoreApplication::instance());
+    auto* game = new GameTranslator(QCoreApplication::instance());
     if (!game->load(gameCatalogue)) {
         delete game;
         return false;

@@ -7,10 +7,13 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
 #include <QStyleOption>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace ui::test {
@@ -99,6 +102,29 @@ TEST_P(CaptionFit, EveryCaptionFitsItsControl) {
         EXPECT_LE(advance, caption.room) << caption.control << " \"" << caption.text.toStdString() << "\" in "
                                          << caption.font.family().toStdString() << " "
                                          << caption.font.pixelSize() << " px needs " << advance << " px";
+    }
+}
+
+// A letter the control's face lacks is drawn in a fallback face, a size heavier than its
+// neighbours, or as a box where no face has it: each caption is drawn in its own face alone.
+TEST_P(CaptionFit, EveryLetterIsDrawnInTheControlsOwnFace) {
+    useLanguage(GetParam());
+    ShownForm1 shown;
+    shown.form->controls().Frame1->buildControls();
+    pressKey(*shown.form, Qt::Key_F1);
+    for (const Caption& caption : captionsOf(shown.form.get())) {
+        const QString face = QRawFont::fromFont(caption.font).familyName();
+        QTextLayout layout(caption.text, caption.font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            EXPECT_EQ(run.rawFont().familyName(), face)
+                << caption.control << " \"" << caption.text.toStdString() << "\" draws some letters in "
+                << run.rawFont().familyName().toStdString();
+            EXPECT_FALSE(run.glyphIndexes().contains(0))
+                << caption.control << " \"" << caption.text.toStdString() << "\" draws a letter as a box";
+        }
     }
 }
 

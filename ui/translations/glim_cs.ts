@@ -26,7 +26,7 @@
     <message>
         <source>Levels</source>
         <extracomment>title of the frame around the list of what the levels are made of</extracomment>
-        <translation>Úrovně</translation>
+        <translation>Druh hry</translation>
     </message>
     <message>
         <source>Skill</source>
@@ -182,7 +182,7 @@
     <message>
         <source>pause the game, and go on</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>pauza, a potom zase dál</translation>
+        <translation>pauza a potom zase dál</translation>
     </message>
     <message>
         <source>Escape</source>
@@ -202,7 +202,7 @@
     <message>
         <source>sound off, and on again</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>vypne zvuk, a zase ho zapne</translation>
+        <translation>vypne zvuk a zase ho zapne</translation>
     </message>
     <message>
         <source>F1</source>

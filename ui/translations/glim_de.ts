@@ -81,7 +81,7 @@
     <message>
         <source>Glim 7.11, a game for young learners.   Use arrow keys to move the ship.</source>
         <extracomment>the line at the bottom of the window</extracomment>
-        <translation>Glim 7.11, ein Spiel für junge Lernende.   Steuere das Schiff mit den Pfeiltasten.</translation>
+        <translation>Glim 7.11, ein Lernspiel für Kinder.   Steuere das Schiff mit den Pfeiltasten.</translation>
     </message>
     <message>
         <source>Paused. Press P to go on.</source>
@@ -162,7 +162,7 @@
     <message>
         <source>the same, clicked outside the sky</source>
         <extracomment>the blue-green surface around the sky counts, not the sky itself; at most 283 pixels wide</extracomment>
-        <translation>dasselbe, mit einem Klick neben den Himmel</translation>
+        <translation>dasselbe, wenn du neben den Himmel klickst</translation>
     </message>
     <message>
         <source>Enter or Space</source>
@@ -182,7 +182,7 @@
     <message>
         <source>pause the game, and go on</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>Pause, und dann weiter</translation>
+        <translation>Pause und dann weiter</translation>
     </message>
     <message>
         <source>Escape</source>
@@ -202,7 +202,7 @@
     <message>
         <source>sound off, and on again</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>Ton aus, und wieder an</translation>
+        <translation>Ton aus und wieder an</translation>
     </message>
     <message>
         <source>F1</source>
@@ -212,7 +212,7 @@
     <message>
         <source>this help; F1, Escape or Enter close it</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>diese Hilfe; F1, Esc oder Enter schließen sie</translation>
+        <translation>diese Hilfe; F1, Esc oder Enter schließt sie</translation>
     </message>
     <message>
         <source>Tab</source>
@@ -227,7 +227,7 @@
     <message>
         <source>Gamepad: the D-pad or the left stick moves the ship, A is Enter, B is Escape, Start pauses and goes on, Back or Select shows this help.</source>
         <extracomment>A, B, Start, Back and Select are the names printed on the pad&apos;s buttons; at most three lines of 463 pixels</extracomment>
-        <translation>Gamepad: Steuerkreuz oder linker Stick bewegen das Schiff, A ist Enter, B ist Esc, Start macht Pause und geht weiter, Back oder Select zeigt diese Hilfe.</translation>
+        <translation>Gamepad: Steuerkreuz oder linker Stick bewegt das Schiff, A ist Enter, B ist Esc, Start macht Pause und geht weiter, Back oder Select zeigt diese Hilfe.</translation>
     </message>
 </context>
 <context>

@@ -26,7 +26,7 @@
     <message>
         <source>Levels</source>
         <extracomment>title of the frame around the list of what the levels are made of</extracomment>
-        <translation>Razine</translation>
+        <translation>Vrsta igre</translation>
     </message>
     <message>
         <source>Skill</source>
@@ -51,17 +51,17 @@
     <message>
         <source>Easy</source>
         <extracomment>six objects of each kind fall at once</extracomment>
-        <translation>Lako</translation>
+        <translation>Laka</translation>
     </message>
     <message>
         <source>Medium</source>
         <extracomment>eight objects of each kind fall at once</extracomment>
-        <translation>Srednje</translation>
+        <translation>Srednja</translation>
     </message>
     <message>
         <source>Hard</source>
         <extracomment>ten objects of each kind fall at once</extracomment>
-        <translation>Teško</translation>
+        <translation>Teška</translation>
     </message>
     <message>
         <source>v7.11</source>
@@ -182,7 +182,7 @@
     <message>
         <source>pause the game, and go on</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>pauza, pa opet dalje</translation>
+        <translation>pauza pa opet dalje</translation>
     </message>
     <message>
         <source>Escape</source>
@@ -202,7 +202,7 @@
     <message>
         <source>sound off, and on again</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>isključuje zvuk, i opet ga uključuje</translation>
+        <translation>isključuje zvuk i opet ga uključuje</translation>
     </message>
     <message>
         <source>F1</source>
@@ -212,7 +212,7 @@
     <message>
         <source>this help; F1, Escape or Enter close it</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>ova pomoć; zatvaraju je F1, Esc ili Enter</translation>
+        <translation>ova pomoć; zatvara je F1, Esc ili Enter</translation>
     </message>
     <message>
         <source>Tab</source>
@@ -227,7 +227,7 @@
     <message>
         <source>Gamepad: the D-pad or the left stick moves the ship, A is Enter, B is Escape, Start pauses and goes on, Back or Select shows this help.</source>
         <extracomment>A, B, Start, Back and Select are the names printed on the pad&apos;s buttons; at most three lines of 463 pixels</extracomment>
-        <translation>Gamepad: križna tipka ili lijeva palica pomiču brod, A je Enter, B je Esc, Start pauzira i nastavlja, Back ili Select pokazuje ovu pomoć.</translation>
+        <translation>Gamepad: križna tipka ili lijeva palica pomiče brod, A je Enter, B je Esc, Start pauzira i nastavlja, Back ili Select pokazuje ovu pomoć.</translation>
     </message>
 </context>
 <context>

@@ -227,7 +227,7 @@
     <message>
         <source>Gamepad: the D-pad or the left stick moves the ship, A is Enter, B is Escape, Start pauses and goes on, Back or Select shows this help.</source>
         <extracomment>A, B, Start, Back and Select are the names printed on the pad&apos;s buttons; at most three lines of 463 pixels</extracomment>
-        <translation>Játékvezérlő: a nyílkereszt vagy a bal kar viszi a hajót, az A az Enter, a B az Esc, a Start szünetet tart és továbbmegy, a Back vagy a Select megmutatja ezt a súgót.</translation>
+        <translation>Játékvezérlő: a nyílkereszt vagy a bal kar viszi a hajót, az A az Enter, a B az Esc, a Start megállítja és folytatja a játékot, a Back vagy a Select megmutatja ezt a súgót.</translation>
     </message>
 </context>
 <context>

@@ -26,12 +26,12 @@
     <message>
         <source>Levels</source>
         <extracomment>title of the frame around the list of what the levels are made of</extracomment>
-        <translation>Poziomy</translation>
+        <translation>Rodzaj gry</translation>
     </message>
     <message>
         <source>Skill</source>
         <extracomment>title of the frame around the list of how many objects fall at once</extracomment>
-        <translation>Trudność</translation>
+        <translation>Poziom</translation>
     </message>
     <message>
         <source>Digits</source>
@@ -182,7 +182,7 @@
     <message>
         <source>pause the game, and go on</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>pauza, i znowu dalej</translation>
+        <translation>pauza i znowu dalej</translation>
     </message>
     <message>
         <source>Escape</source>
@@ -202,7 +202,7 @@
     <message>
         <source>sound off, and on again</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>wyłącza dźwięk, i znowu go włącza</translation>
+        <translation>wyłącza dźwięk i znowu go włącza</translation>
     </message>
     <message>
         <source>F1</source>
@@ -212,7 +212,7 @@
     <message>
         <source>this help; F1, Escape or Enter close it</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>ta pomoc; zamykają ją F1, Esc albo Enter</translation>
+        <translation>ta pomoc; zamyka ją F1, Esc albo Enter</translation>
     </message>
     <message>
         <source>Tab</source>

@@ -26,7 +26,7 @@
     <message>
         <source>Levels</source>
         <extracomment>title of the frame around the list of what the levels are made of</extracomment>
-        <translation>Ravni</translation>
+        <translation>Vrsta igre</translation>
     </message>
     <message>
         <source>Skill</source>
@@ -51,17 +51,17 @@
     <message>
         <source>Easy</source>
         <extracomment>six objects of each kind fall at once</extracomment>
-        <translation>Lahko</translation>
+        <translation>Lahka</translation>
     </message>
     <message>
         <source>Medium</source>
         <extracomment>eight objects of each kind fall at once</extracomment>
-        <translation>Srednje</translation>
+        <translation>Srednja</translation>
     </message>
     <message>
         <source>Hard</source>
         <extracomment>ten objects of each kind fall at once</extracomment>
-        <translation>Težko</translation>
+        <translation>Težka</translation>
     </message>
     <message>
         <source>v7.11</source>
@@ -182,7 +182,7 @@
     <message>
         <source>pause the game, and go on</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>premor, in spet naprej</translation>
+        <translation>premor in spet naprej</translation>
     </message>
     <message>
         <source>Escape</source>
@@ -202,7 +202,7 @@
     <message>
         <source>sound off, and on again</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>izklopi zvok, in ga spet vklopi</translation>
+        <translation>izklopi zvok in ga spet vklopi</translation>
     </message>
     <message>
         <source>F1</source>
@@ -212,7 +212,7 @@
     <message>
         <source>this help; F1, Escape or Enter close it</source>
         <extracomment>at most 283 pixels wide</extracomment>
-        <translation>ta pomoč; zaprejo jo F1, Esc ali Enter</translation>
+        <translation>ta pomoč; zapre jo F1, Esc ali Enter</translation>
     </message>
     <message>
         <source>Tab</source>

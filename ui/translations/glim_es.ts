@@ -1,0 +1,295 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES" sourcelanguage="en">
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Glim</source>
+        <extracomment>the game&apos;s name</extracomment>
+        <translation>Glim</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <extracomment>button that starts the next level; at most 113 pixels wide</extracomment>
+        <translation>Continuar</translation>
+    </message>
+    <message>
+        <source>New Game</source>
+        <extracomment>button; at most 113 pixels wide</extracomment>
+        <translation>Nueva partida</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <extracomment>button that ends the program; at most 113 pixels wide</extracomment>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <extracomment>title of the frame around the list of what the levels are made of</extracomment>
+        <translation>Tipo de juego</translation>
+    </message>
+    <message>
+        <source>Skill</source>
+        <extracomment>title of the frame around the list of how many objects fall at once</extracomment>
+        <translation>Dificultad</translation>
+    </message>
+    <message>
+        <source>Digits</source>
+        <extracomment>levels of digits: catch digits for an exact sum</extracomment>
+        <translation>Números</translation>
+    </message>
+    <message>
+        <source>Letters</source>
+        <extracomment>levels of letters: catch letters in the order of a word</extracomment>
+        <translation>Letras</translation>
+    </message>
+    <message>
+        <source>Mixed</source>
+        <extracomment>digits and letters take turns from level to level</extracomment>
+        <translation>Mezcla</translation>
+    </message>
+    <message>
+        <source>Easy</source>
+        <extracomment>six objects of each kind fall at once</extracomment>
+        <translation>Fácil</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <extracomment>eight objects of each kind fall at once</extracomment>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Hard</source>
+        <extracomment>ten objects of each kind fall at once</extracomment>
+        <translation>Difícil</translation>
+    </message>
+    <message>
+        <source>v7.11</source>
+        <extracomment>the game&apos;s version, shown under its logo</extracomment>
+        <translation>v7.11</translation>
+    </message>
+    <message>
+        <source>Score:</source>
+        <extracomment>stands before the score; at most 41 pixels wide</extracomment>
+        <translation>Puntos:</translation>
+    </message>
+    <message>
+        <source>Remains:</source>
+        <extracomment>stands before what is still to catch (a number or a word); at most 57 pixels wide</extracomment>
+        <translation>Falta:</translation>
+    </message>
+    <message>
+        <source>Glim 7.11, a game for young learners.   Use arrow keys to move the ship.</source>
+        <extracomment>the line at the bottom of the window</extracomment>
+        <translation>Glim 7.11, un juego para aprender jugando.   Mueve la nave con las flechas.</translation>
+    </message>
+    <message>
+        <source>Paused. Press P to go on.</source>
+        <extracomment>sign over the playfield while the game is paused; P is the key; at most 290 pixels wide</extracomment>
+        <translation>Pausa. Pulsa P para seguir.</translation>
+    </message>
+    <message>
+        <source>Sound off</source>
+        <extracomment>small sign while the sound is off (M turns it on again); at most 89 pixels wide</extracomment>
+        <translation>Sin sonido</translation>
+    </message>
+</context>
+<context>
+    <name>Form2</name>
+    <message>
+        <source>Glim</source>
+        <extracomment>the game&apos;s name, on its taskbar button</extracomment>
+        <translation>Glim</translation>
+    </message>
+</context>
+<context>
+    <name>Help</name>
+    <message>
+        <source>How to play</source>
+        <extracomment>title of the help over the playfield</extracomment>
+        <translation>Cómo se juega</translation>
+    </message>
+    <message>
+        <source>Each digit you catch takes its value off the number still to reach. Catch too much and the game is lost.</source>
+        <extracomment>beside the pictures of the digits 1 to 5; at most two lines of 333 pixels</extracomment>
+        <translation>Cada número que atrapas se resta de lo que falta. Si atrapas demasiado, pierdes la partida.</translation>
+    </message>
+    <message>
+        <source>The 0 puts the whole number back.</source>
+        <extracomment>beside the picture of the digit 0; at most two lines of 333 pixels</extracomment>
+        <translation>El 0 vuelve a poner el número completo.</translation>
+    </message>
+    <message>
+        <source>Catch the letters of the word in their order. A letter out of order loses the game.</source>
+        <extracomment>beside the letter blocks A to E; at most two lines of 333 pixels</extracomment>
+        <translation>Atrapa las letras de la palabra en orden. Si atrapas una letra fuera de orden, pierdes la partida.</translation>
+    </message>
+    <message>
+        <source>The gift puts the whole word back.</source>
+        <extracomment>beside the picture of the gift box; at most two lines of 333 pixels</extracomment>
+        <translation>El regalo vuelve a poner la palabra completa.</translation>
+    </message>
+    <message>
+        <source>Touch the Moon or the flying saucer and the game is lost.</source>
+        <extracomment>beside the pictures of the Moon and the flying saucer; at most two lines of 333 pixels</extracomment>
+        <translation>Si tocas la Luna o el platillo volante, pierdes la partida.</translation>
+    </message>
+    <message>
+        <source>With letters, the balls are just as bad: keep away from them.</source>
+        <extracomment>beside the pictures of the two balls that fall in letter levels; at most two lines of 333 pixels</extracomment>
+        <translation>Con las letras, las pelotas son igual de malas: esquívalas.</translation>
+    </message>
+    <message>
+        <source>Keys and buttons</source>
+        <extracomment>heading of the list of keys and buttons</extracomment>
+        <translation>Teclas y botones</translation>
+    </message>
+    <message>
+        <source>Left and right arrow</source>
+        <extracomment>a key; at most 175 pixels wide</extracomment>
+        <translation>Flecha izquierda y derecha</translation>
+    </message>
+    <message>
+        <source>move the ship one column</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>mueve la nave una columna</translation>
+    </message>
+    <message>
+        <source>Left and right mouse button</source>
+        <extracomment>the mouse&apos;s buttons; at most 175 pixels wide</extracomment>
+        <translation>Clic izquierdo y derecho</translation>
+    </message>
+    <message>
+        <source>the same, clicked outside the sky</source>
+        <extracomment>the blue-green surface around the sky counts, not the sky itself; at most 283 pixels wide</extracomment>
+        <translation>lo mismo, haciendo clic fuera del cielo</translation>
+    </message>
+    <message>
+        <source>Enter or Space</source>
+        <extracomment>keys; at most 175 pixels wide</extracomment>
+        <translation>Intro o Espacio</translation>
+    </message>
+    <message>
+        <source>press the chosen button; go on after a pause</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>pulsa el botón elegido; sigue tras una pausa</translation>
+    </message>
+    <message>
+        <source>P or Pause</source>
+        <extracomment>the letter key P and the key named Pause; at most 175 pixels wide</extracomment>
+        <translation>P o Pausa</translation>
+    </message>
+    <message>
+        <source>pause the game, and go on</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>pausa el juego y sigue</translation>
+    </message>
+    <message>
+        <source>Escape</source>
+        <extracomment>the key; at most 175 pixels wide</extracomment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>pause the game</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>pausa el juego</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <extracomment>the letter key M; at most 175 pixels wide</extracomment>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>sound off, and on again</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>quita el sonido y lo vuelve a poner</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <extracomment>the key F1; at most 175 pixels wide</extracomment>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>this help; F1, Escape or Enter close it</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>esta ayuda; F1, Esc o Intro la cierra</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <extracomment>the key; at most 175 pixels wide</extracomment>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>go to the next button or list</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>pasa al siguiente botón o lista</translation>
+    </message>
+    <message>
+        <source>Gamepad: the D-pad or the left stick moves the ship, A is Enter, B is Escape, Start pauses and goes on, Back or Select shows this help.</source>
+        <extracomment>A, B, Start, Back and Select are the names printed on the pad&apos;s buttons; at most three lines of 463 pixels</extracomment>
+        <translation>Mando: la cruceta o el stick izquierdo mueve la nave, A es Intro, B es Esc, Start pausa y sigue, Back o Select muestra esta ayuda.</translation>
+    </message>
+</context>
+<context>
+    <name>HighScorePanel</name>
+    <message>
+        <source>TOP OF FIVE</source>
+        <extracomment>title of the table of the five best scores</extracomment>
+        <translation>LOS 5 MEJORES</translation>
+    </message>
+    <message>
+        <source>  %1.</source>
+        <extracomment>a rank in the table, %1 is 1 to 5; the two blanks line it up</extracomment>
+        <translation>  %1.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <extracomment>button that saves the table with the name just typed</extracomment>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Glim</source>
+        <extracomment>title of the message that the table could not be saved</extracomment>
+        <translation>Glim</translation>
+    </message>
+    <message>
+        <source>The high scores could not be saved.</source>
+        <extracomment>the reason, from the system, follows below this line</extracomment>
+        <translation>No se han podido guardar las mejores puntuaciones.</translation>
+    </message>
+    <message>
+        <source>The saved table cannot be read.</source>
+        <extracomment>stands in the table when the file of the high scores is there but cannot be read; at most 385 pixels wide</extracomment>
+        <translation>No se puede leer la tabla guardada.</translation>
+    </message>
+</context>
+<context>
+    <name>HighScores</name>
+    <message>
+        <source>%1 could not be written</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>no se ha podido escribir %1</translation>
+    </message>
+    <message>
+        <source>%1: no free file number</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1: no hay ningún número de archivo libre</translation>
+    </message>
+    <message>
+        <source>another game kept the table busy; it is not saved</source>
+        <translation>otra partida estaba usando la tabla; no se ha guardado</translation>
+    </message>
+    <message>
+        <source>%1; a table that cannot be read is not written over</source>
+        <translation>%1; una tabla que no se puede leer no se sobrescribe</translation>
+    </message>
+    <message>
+        <source>a link that another user made; the table is not saved through it</source>
+        <translation>un enlace creado por otro usuario; la tabla no se guarda a través de él</translation>
+    </message>
+    <message>
+        <source>a link to %1, a file of another user; the table is not saved through it</source>
+        <translation>un enlace a %1, un archivo de otro usuario; la tabla no se guarda a través de él</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,295 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="nl_NL" sourcelanguage="en">
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Glim</source>
+        <extracomment>the game&apos;s name</extracomment>
+        <translation>Glim</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <extracomment>button that starts the next level; at most 113 pixels wide</extracomment>
+        <translation>Verder</translation>
+    </message>
+    <message>
+        <source>New Game</source>
+        <extracomment>button; at most 113 pixels wide</extracomment>
+        <translation>Nieuw spel</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <extracomment>button that ends the program; at most 113 pixels wide</extracomment>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <extracomment>title of the frame around the list of what the levels are made of</extracomment>
+        <translation>Soort spel</translation>
+    </message>
+    <message>
+        <source>Skill</source>
+        <extracomment>title of the frame around the list of how many objects fall at once</extracomment>
+        <translation>Moeilijkheid</translation>
+    </message>
+    <message>
+        <source>Digits</source>
+        <extracomment>levels of digits: catch digits for an exact sum</extracomment>
+        <translation>Cijfers</translation>
+    </message>
+    <message>
+        <source>Letters</source>
+        <extracomment>levels of letters: catch letters in the order of a word</extracomment>
+        <translation>Letters</translation>
+    </message>
+    <message>
+        <source>Mixed</source>
+        <extracomment>digits and letters take turns from level to level</extracomment>
+        <translation>Gemengd</translation>
+    </message>
+    <message>
+        <source>Easy</source>
+        <extracomment>six objects of each kind fall at once</extracomment>
+        <translation>Makkelijk</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <extracomment>eight objects of each kind fall at once</extracomment>
+        <translation>Gemiddeld</translation>
+    </message>
+    <message>
+        <source>Hard</source>
+        <extracomment>ten objects of each kind fall at once</extracomment>
+        <translation>Moeilijk</translation>
+    </message>
+    <message>
+        <source>v7.11</source>
+        <extracomment>the game&apos;s version, shown under its logo</extracomment>
+        <translation>v7.11</translation>
+    </message>
+    <message>
+        <source>Score:</source>
+        <extracomment>stands before the score; at most 41 pixels wide</extracomment>
+        <translation>Score:</translation>
+    </message>
+    <message>
+        <source>Remains:</source>
+        <extracomment>stands before what is still to catch (a number or a word); at most 57 pixels wide</extracomment>
+        <translation>Nog:</translation>
+    </message>
+    <message>
+        <source>Glim 7.11, a game for young learners.   Use arrow keys to move the ship.</source>
+        <extracomment>the line at the bottom of the window</extracomment>
+        <translation>Glim 7.11, een leerspel voor kinderen.   Beweeg het ruimteschip met de pijltjestoetsen.</translation>
+    </message>
+    <message>
+        <source>Paused. Press P to go on.</source>
+        <extracomment>sign over the playfield while the game is paused; P is the key; at most 290 pixels wide</extracomment>
+        <translation>Pauze. Druk op P om verder te spelen.</translation>
+    </message>
+    <message>
+        <source>Sound off</source>
+        <extracomment>small sign while the sound is off (M turns it on again); at most 89 pixels wide</extracomment>
+        <translation>Geluid uit</translation>
+    </message>
+</context>
+<context>
+    <name>Form2</name>
+    <message>
+        <source>Glim</source>
+        <extracomment>the game&apos;s name, on its taskbar button</extracomment>
+        <translation>Glim</translation>
+    </message>
+</context>
+<context>
+    <name>Help</name>
+    <message>
+        <source>How to play</source>
+        <extracomment>title of the help over the playfield</extracomment>
+        <translation>Zo speel je</translation>
+    </message>
+    <message>
+        <source>Each digit you catch takes its value off the number still to reach. Catch too much and the game is lost.</source>
+        <extracomment>beside the pictures of the digits 1 to 5; at most two lines of 333 pixels</extracomment>
+        <translation>Elk cijfer dat je vangt, gaat af van het getal dat nog over is. Vang je te veel, dan heb je verloren.</translation>
+    </message>
+    <message>
+        <source>The 0 puts the whole number back.</source>
+        <extracomment>beside the picture of the digit 0; at most two lines of 333 pixels</extracomment>
+        <translation>De 0 zet het hele getal terug.</translation>
+    </message>
+    <message>
+        <source>Catch the letters of the word in their order. A letter out of order loses the game.</source>
+        <extracomment>beside the letter blocks A to E; at most two lines of 333 pixels</extracomment>
+        <translation>Vang de letters van het woord op volgorde. Vang je een letter die nog niet aan de beurt is, dan heb je verloren.</translation>
+    </message>
+    <message>
+        <source>The gift puts the whole word back.</source>
+        <extracomment>beside the picture of the gift box; at most two lines of 333 pixels</extracomment>
+        <translation>Het cadeautje zet het hele woord terug.</translation>
+    </message>
+    <message>
+        <source>Touch the Moon or the flying saucer and the game is lost.</source>
+        <extracomment>beside the pictures of the Moon and the flying saucer; at most two lines of 333 pixels</extracomment>
+        <translation>Raak je de maan of de vliegende schotel, dan heb je verloren.</translation>
+    </message>
+    <message>
+        <source>With letters, the balls are just as bad: keep away from them.</source>
+        <extracomment>beside the pictures of the two balls that fall in letter levels; at most two lines of 333 pixels</extracomment>
+        <translation>Bij letters zijn de ballen net zo gevaarlijk: blijf er ver vandaan.</translation>
+    </message>
+    <message>
+        <source>Keys and buttons</source>
+        <extracomment>heading of the list of keys and buttons</extracomment>
+        <translation>Toetsen en knoppen</translation>
+    </message>
+    <message>
+        <source>Left and right arrow</source>
+        <extracomment>a key; at most 175 pixels wide</extracomment>
+        <translation>Pijltje links en rechts</translation>
+    </message>
+    <message>
+        <source>move the ship one column</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>beweegt het ruimteschip één kolom</translation>
+    </message>
+    <message>
+        <source>Left and right mouse button</source>
+        <extracomment>the mouse&apos;s buttons; at most 175 pixels wide</extracomment>
+        <translation>Linker- en rechtermuisknop</translation>
+    </message>
+    <message>
+        <source>the same, clicked outside the sky</source>
+        <extracomment>the blue-green surface around the sky counts, not the sky itself; at most 283 pixels wide</extracomment>
+        <translation>hetzelfde, met een klik naast de lucht</translation>
+    </message>
+    <message>
+        <source>Enter or Space</source>
+        <extracomment>keys; at most 175 pixels wide</extracomment>
+        <translation>Enter of spatiebalk</translation>
+    </message>
+    <message>
+        <source>press the chosen button; go on after a pause</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>drukt op de gekozen knop; na een pauze verder</translation>
+    </message>
+    <message>
+        <source>P or Pause</source>
+        <extracomment>the letter key P and the key named Pause; at most 175 pixels wide</extracomment>
+        <translation>P of Pause</translation>
+    </message>
+    <message>
+        <source>pause the game, and go on</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>pauze en dan weer verder</translation>
+    </message>
+    <message>
+        <source>Escape</source>
+        <extracomment>the key; at most 175 pixels wide</extracomment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>pause the game</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>pauze</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <extracomment>the letter key M; at most 175 pixels wide</extracomment>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>sound off, and on again</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>geluid uit en weer aan</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <extracomment>the key F1; at most 175 pixels wide</extracomment>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>this help; F1, Escape or Enter close it</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>deze hulp; F1, Esc of Enter sluit hem</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <extracomment>the key; at most 175 pixels wide</extracomment>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>go to the next button or list</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>naar de volgende knop of lijst</translation>
+    </message>
+    <message>
+        <source>Gamepad: the D-pad or the left stick moves the ship, A is Enter, B is Escape, Start pauses and goes on, Back or Select shows this help.</source>
+        <extracomment>A, B, Start, Back and Select are the names printed on the pad&apos;s buttons; at most three lines of 463 pixels</extracomment>
+        <translation>Gamepad: het kruis of de linkerstick beweegt het ruimteschip, A is Enter, B is Esc, Start pauzeert en gaat verder, Back of Select toont deze hulp.</translation>
+    </message>
+</context>
+<context>
+    <name>HighScorePanel</name>
+    <message>
+        <source>TOP OF FIVE</source>
+        <extracomment>title of the table of the five best scores</extracomment>
+        <translation>DE BESTE VIJF</translation>
+    </message>
+    <message>
+        <source>  %1.</source>
+        <extracomment>a rank in the table, %1 is 1 to 5; the two blanks line it up</extracomment>
+        <translation>  %1.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <extracomment>button that saves the table with the name just typed</extracomment>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Glim</source>
+        <extracomment>title of the message that the table could not be saved</extracomment>
+        <translation>Glim</translation>
+    </message>
+    <message>
+        <source>The high scores could not be saved.</source>
+        <extracomment>the reason, from the system, follows below this line</extracomment>
+        <translation>De beste scores konden niet worden opgeslagen.</translation>
+    </message>
+    <message>
+        <source>The saved table cannot be read.</source>
+        <extracomment>stands in the table when the file of the high scores is there but cannot be read; at most 385 pixels wide</extracomment>
+        <translation>De opgeslagen tabel is niet te lezen.</translation>
+    </message>
+</context>
+<context>
+    <name>HighScores</name>
+    <message>
+        <source>%1 could not be written</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1 kon niet worden geschreven</translation>
+    </message>
+    <message>
+        <source>%1: no free file number</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1: geen vrij bestandsnummer</translation>
+    </message>
+    <message>
+        <source>another game kept the table busy; it is not saved</source>
+        <translation>een ander spel gebruikte de tabel; hij is niet opgeslagen</translation>
+    </message>
+    <message>
+        <source>%1; a table that cannot be read is not written over</source>
+        <translation>%1; een tabel die niet te lezen is, wordt niet overschreven</translation>
+    </message>
+    <message>
+        <source>a link that another user made; the table is not saved through it</source>
+        <translation>een koppeling die een andere gebruiker heeft gemaakt; de tabel wordt er niet via opgeslagen</translation>
+    </message>
+    <message>
+        <source>a link to %1, a file of another user; the table is not saved through it</source>
+        <translation>een koppeling naar %1, een bestand van een andere gebruiker; de tabel wordt er niet via opgeslagen</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,295 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="tr_TR" sourcelanguage="en">
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Glim</source>
+        <extracomment>the game&apos;s name</extracomment>
+        <translation>Glim</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <extracomment>button that starts the next level; at most 113 pixels wide</extracomment>
+        <translation>Devam</translation>
+    </message>
+    <message>
+        <source>New Game</source>
+        <extracomment>button; at most 113 pixels wide</extracomment>
+        <translation>Yeni oyun</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <extracomment>button that ends the program; at most 113 pixels wide</extracomment>
+        <translation>Çıkış</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <extracomment>title of the frame around the list of what the levels are made of</extracomment>
+        <translation>Oyun türü</translation>
+    </message>
+    <message>
+        <source>Skill</source>
+        <extracomment>title of the frame around the list of how many objects fall at once</extracomment>
+        <translation>Zorluk</translation>
+    </message>
+    <message>
+        <source>Digits</source>
+        <extracomment>levels of digits: catch digits for an exact sum</extracomment>
+        <translation>Rakamlar</translation>
+    </message>
+    <message>
+        <source>Letters</source>
+        <extracomment>levels of letters: catch letters in the order of a word</extracomment>
+        <translation>Harfler</translation>
+    </message>
+    <message>
+        <source>Mixed</source>
+        <extracomment>digits and letters take turns from level to level</extracomment>
+        <translation>Karışık</translation>
+    </message>
+    <message>
+        <source>Easy</source>
+        <extracomment>six objects of each kind fall at once</extracomment>
+        <translation>Kolay</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <extracomment>eight objects of each kind fall at once</extracomment>
+        <translation>Orta</translation>
+    </message>
+    <message>
+        <source>Hard</source>
+        <extracomment>ten objects of each kind fall at once</extracomment>
+        <translation>Zor</translation>
+    </message>
+    <message>
+        <source>v7.11</source>
+        <extracomment>the game&apos;s version, shown under its logo</extracomment>
+        <translation>v7.11</translation>
+    </message>
+    <message>
+        <source>Score:</source>
+        <extracomment>stands before the score; at most 41 pixels wide</extracomment>
+        <translation>Puan:</translation>
+    </message>
+    <message>
+        <source>Remains:</source>
+        <extracomment>stands before what is still to catch (a number or a word); at most 57 pixels wide</extracomment>
+        <translation>Kalan:</translation>
+    </message>
+    <message>
+        <source>Glim 7.11, a game for young learners.   Use arrow keys to move the ship.</source>
+        <extracomment>the line at the bottom of the window</extracomment>
+        <translation>Glim 7.11, küçükler için bir öğrenme oyunu.   Gemiyi ok tuşlarıyla yönet.</translation>
+    </message>
+    <message>
+        <source>Paused. Press P to go on.</source>
+        <extracomment>sign over the playfield while the game is paused; P is the key; at most 290 pixels wide</extracomment>
+        <translation>Mola. Devam etmek için P&apos;ye bas.</translation>
+    </message>
+    <message>
+        <source>Sound off</source>
+        <extracomment>small sign while the sound is off (M turns it on again); at most 89 pixels wide</extracomment>
+        <translation>Ses kapalı</translation>
+    </message>
+</context>
+<context>
+    <name>Form2</name>
+    <message>
+        <source>Glim</source>
+        <extracomment>the game&apos;s name, on its taskbar button</extracomment>
+        <translation>Glim</translation>
+    </message>
+</context>
+<context>
+    <name>Help</name>
+    <message>
+        <source>How to play</source>
+        <extracomment>title of the help over the playfield</extracomment>
+        <translation>Nasıl oynanır</translation>
+    </message>
+    <message>
+        <source>Each digit you catch takes its value off the number still to reach. Catch too much and the game is lost.</source>
+        <extracomment>beside the pictures of the digits 1 to 5; at most two lines of 333 pixels</extracomment>
+        <translation>Yakaladığın her rakamın değeri kalan sayıdan düşülür. Fazla yakalarsan oyunu kaybedersin.</translation>
+    </message>
+    <message>
+        <source>The 0 puts the whole number back.</source>
+        <extracomment>beside the picture of the digit 0; at most two lines of 333 pixels</extracomment>
+        <translation>Sıfır, sayının tamamını geri getirir.</translation>
+    </message>
+    <message>
+        <source>Catch the letters of the word in their order. A letter out of order loses the game.</source>
+        <extracomment>beside the letter blocks A to E; at most two lines of 333 pixels</extracomment>
+        <translation>Kelimenin harflerini sırayla yakala. Sırası gelmemiş bir harfi yakalarsan oyunu kaybedersin.</translation>
+    </message>
+    <message>
+        <source>The gift puts the whole word back.</source>
+        <extracomment>beside the picture of the gift box; at most two lines of 333 pixels</extracomment>
+        <translation>Hediye, kelimenin tamamını geri getirir.</translation>
+    </message>
+    <message>
+        <source>Touch the Moon or the flying saucer and the game is lost.</source>
+        <extracomment>beside the pictures of the Moon and the flying saucer; at most two lines of 333 pixels</extracomment>
+        <translation>Ay&apos;a ya da uçan daireye dokunursan oyunu kaybedersin.</translation>
+    </message>
+    <message>
+        <source>With letters, the balls are just as bad: keep away from them.</source>
+        <extracomment>beside the pictures of the two balls that fall in letter levels; at most two lines of 333 pixels</extracomment>
+        <translation>Harflerde toplar da aynı derecede tehlikeli: onlardan uzak dur.</translation>
+    </message>
+    <message>
+        <source>Keys and buttons</source>
+        <extracomment>heading of the list of keys and buttons</extracomment>
+        <translation>Tuşlar ve düğmeler</translation>
+    </message>
+    <message>
+        <source>Left and right arrow</source>
+        <extracomment>a key; at most 175 pixels wide</extracomment>
+        <translation>Sol ve sağ ok</translation>
+    </message>
+    <message>
+        <source>move the ship one column</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>gemiyi bir sütun kaydırır</translation>
+    </message>
+    <message>
+        <source>Left and right mouse button</source>
+        <extracomment>the mouse&apos;s buttons; at most 175 pixels wide</extracomment>
+        <translation>Farenin sol ve sağ düğmesi</translation>
+    </message>
+    <message>
+        <source>the same, clicked outside the sky</source>
+        <extracomment>the blue-green surface around the sky counts, not the sky itself; at most 283 pixels wide</extracomment>
+        <translation>aynısı, gökyüzünün dışına tıklayınca</translation>
+    </message>
+    <message>
+        <source>Enter or Space</source>
+        <extracomment>keys; at most 175 pixels wide</extracomment>
+        <translation>Enter ya da Boşluk</translation>
+    </message>
+    <message>
+        <source>press the chosen button; go on after a pause</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>seçili düğmeye basar; moladan sonra devam eder</translation>
+    </message>
+    <message>
+        <source>P or Pause</source>
+        <extracomment>the letter key P and the key named Pause; at most 175 pixels wide</extracomment>
+        <translation>P ya da Pause</translation>
+    </message>
+    <message>
+        <source>pause the game, and go on</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>mola verir ve devam eder</translation>
+    </message>
+    <message>
+        <source>Escape</source>
+        <extracomment>the key; at most 175 pixels wide</extracomment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>pause the game</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>mola verir</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <extracomment>the letter key M; at most 175 pixels wide</extracomment>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>sound off, and on again</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>sesi kapatır ve yeniden açar</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <extracomment>the key F1; at most 175 pixels wide</extracomment>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>this help; F1, Escape or Enter close it</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>bu yardım; F1, Esc ya da Enter kapatır</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <extracomment>the key; at most 175 pixels wide</extracomment>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>go to the next button or list</source>
+        <extracomment>at most 283 pixels wide</extracomment>
+        <translation>sonraki düğmeye ya da listeye geçer</translation>
+    </message>
+    <message>
+        <source>Gamepad: the D-pad or the left stick moves the ship, A is Enter, B is Escape, Start pauses and goes on, Back or Select shows this help.</source>
+        <extracomment>A, B, Start, Back and Select are the names printed on the pad&apos;s buttons; at most three lines of 463 pixels</extracomment>
+        <translation>Oyun kolu: yön tuşları ya da sol çubuk gemiyi hareket ettirir, A Enter gibi, B Esc gibi çalışır, Start mola verir ve devam eder, Back ya da Select bu yardımı gösterir.</translation>
+    </message>
+</context>
+<context>
+    <name>HighScorePanel</name>
+    <message>
+        <source>TOP OF FIVE</source>
+        <extracomment>title of the table of the five best scores</extracomment>
+        <translation>EN İYİ BEŞ</translation>
+    </message>
+    <message>
+        <source>  %1.</source>
+        <extracomment>a rank in the table, %1 is 1 to 5; the two blanks line it up</extracomment>
+        <translation>  %1.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <extracomment>button that saves the table with the name just typed</extracomment>
+        <translation>Tamam</translation>
+    </message>
+    <message>
+        <source>Glim</source>
+        <extracomment>title of the message that the table could not be saved</extracomment>
+        <translation>Glim</translation>
+    </message>
+    <message>
+        <source>The high scores could not be saved.</source>
+        <extracomment>the reason, from the system, follows below this line</extracomment>
+        <translation>En iyi puanlar kaydedilemedi.</translation>
+    </message>
+    <message>
+        <source>The saved table cannot be read.</source>
+        <extracomment>stands in the table when the file of the high scores is there but cannot be read; at most 385 pixels wide</extracomment>
+        <translation>Kaydedilen tablo okunamıyor.</translation>
+    </message>
+</context>
+<context>
+    <name>HighScores</name>
+    <message>
+        <source>%1 could not be written</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1 yazılamadı</translation>
+    </message>
+    <message>
+        <source>%1: no free file number</source>
+        <extracomment>shown below &quot;The high scores could not be saved.&quot;; %1 is the file</extracomment>
+        <translation>%1: boş dosya numarası yok</translation>
+    </message>
+    <message>
+        <source>another game kept the table busy; it is not saved</source>
+        <translation>başka bir oyun tabloyu kullanıyordu; tablo kaydedilmedi</translation>
+    </message>
+    <message>
+        <source>%1; a table that cannot be read is not written over</source>
+        <translation>%1; okunamayan bir tablonun üzerine yazılmaz</translation>
+    </message>
+    <message>
+        <source>a link that another user made; the table is not saved through it</source>
+        <translation>başka bir kullanıcının yaptığı bir bağlantı; tablo bu bağlantı üzerinden kaydedilmez</translation>
+    </message>
+    <message>
+        <source>a link to %1, a file of another user; the table is not saved through it</source>
+        <translation>başka bir kullanıcıya ait %1 dosyasına giden bir bağlantı; tablo bu bağlantı üzerinden kaydedilmez</translation>
+    </message>
+</context>
+</TS>
