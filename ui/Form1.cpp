@@ -18,6 +18,7 @@
 #include "ui/Playfield.h"
 #include "ui/SoundOffSign.h"
 #include "ui/StartLog.h"
+#include "ui/TouchSteering.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,6 +57,14 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     connect(c_.menu1, &QComboBox::currentIndexChanged, this, [this] { game_.menu1_Click(); });
     connect(c_.menu2, &QComboBox::currentIndexChanged, this, [this] { game_.menu2_Click(); });
     focusKeeper_ = new FocusKeeper(this, [this] { return focusOrder(); });
+    // A finger beside the ship steers it as the arrow keys do, at their pace when held.
+    new TouchSteering(
+        this, c_.Picture1, [this] { return static_cast<int>(game_.state.ShipX); },
+        [this](std::int16_t keyCode) {
+            if (loaded_)
+                game_.Form_keydown(keyCode, 0);
+        },
+        keyboardPace());
     // Every key press reaches Form_keydown before the focused control (see eventFilter).
     qApp->installEventFilter(this);
 }
