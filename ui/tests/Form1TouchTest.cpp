@@ -3,6 +3,7 @@
 // playfield and on the cyan alike; held, it repeats and stops when lifted; one finger steers at a
 // time; a touch on a button or a list is a click; the mouse buttons keep their sides.
 #include "Harness.h"
+#include "ui/HighScorePanel.h"
 #include "ui/PadKeys.h"
 #include "ui/Playfield.h"
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QTest>
@@ -250,6 +252,21 @@ TEST(TouchOnAControl, AListOpensAndAnEntryIsPicked) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !entries->isVisible(); }, 5000)) << "the list stayed open";
     EXPECT_EQ(skill->currentIndex(), 2);
     EXPECT_EQ(form.game().state.ObjectCount, 10) << "the rules did not hear of the pick";
+    EXPECT_EQ(form.game().state.ShipX, 224);
+}
+
+// A name box of the high-score table takes the focus from a tap, as from a click, for the name.
+TEST(TouchOnAControl, ANameBoxTakesTheFocus) {
+    ShownForm1 shown;
+    Form1& form = *shown.form;
+    HighScorePanel& panel = *form.controls().Frame1;
+    panel.buildControls();
+    panel.setPanelVisible(true);
+    QLineEdit* box = panel.Text1(2);
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_NE(QApplication::focusWidget(), box);
+    tap(&form, on(box));
+    EXPECT_EQ(QApplication::focusWidget(), box) << "the tap did not reach the name box";
     EXPECT_EQ(form.game().state.ShipX, 224);
 }
 
