@@ -129,7 +129,16 @@ HelpCaptions helpCaptions() {
     c.keys[7] = QCoreApplication::translate("Help", "Tab");
     //: at most 283 pixels wide
     c.does[7] = QCoreApplication::translate("Help", "go to the next button or list");
-    //: A, B, Start, Back and Select are the names printed on the pad's buttons; at most three
+    //: a finger on a touchscreen, left or right of the ship; at most 175 pixels wide
+    c.keys[8] = QCoreApplication::translate("Help", "Touch beside the ship");
+    //: the ship steps one column towards the finger; at most 283 pixels wide
+    c.does[8] = QCoreApplication::translate("Help", "move it one column that way");
+    //: the two lists, by the titles of their frames, and the sound key M; at most 175 pixels wide
+    c.keys[9] = QCoreApplication::translate("Help", "Levels, Skill and M");
+    //: what is chosen in the two lists and with M stays so when the game is started again; at
+    //: most 283 pixels wide
+    c.does[9] = QCoreApplication::translate("Help", "kept for next time");
+    //: A, B, Start, Back and Select are the names printed on the pad's buttons; at most two
     //: lines of 463 pixels
     c.pad = QCoreApplication::translate(
         "Help", "Gamepad: the D-pad or the left stick moves the ship, A is Enter, B is Escape, Start pauses "

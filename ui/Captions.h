@@ -43,11 +43,11 @@ struct PanelCaptions {
 // button with what it does.
 struct HelpCaptions {
     static constexpr int kRules = 6;
-    static constexpr int kKeys = 8;
+    static constexpr int kKeys = 10;
     QString title;
     QString rules[kRules]; // the digits, the 0, the letters, the gift, the Moon and saucer, the balls
     QString keysTitle;
-    QString keys[kKeys]; // a key or button, as a player names it
+    QString keys[kKeys]; // a key or button, as a player names it (a touch, what is kept)
     QString does[kKeys]; // what it does, beside it
     QString pad;         // the gamepad's buttons, in one short paragraph
 };

@@ -5,6 +5,7 @@
 #include "display/ScreenModule.h"
 #include "game/TickCount.h"
 #include "gamepad/Gamepad.h"
+#include "settings/KeptSettings.h"
 #include "sound/SoundLayer.h"
 #include "ui/FocusKeeper.h"
 #include "ui/FrameLog.h"
@@ -18,6 +19,7 @@
 #include "ui/Playfield.h"
 #include "ui/SoundOffSign.h"
 #include "ui/StartLog.h"
+#include "ui/TouchSteering.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,9 +55,26 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
         if (window && !panel->controlsBuilt())
             QTimer::singleShot(0, panel, &HighScorePanel::buildControls);
     });
-    connect(c_.menu1, &QComboBox::currentIndexChanged, this, [this] { game_.menu1_Click(); });
-    connect(c_.menu2, &QComboBox::currentIndexChanged, this, [this] { game_.menu2_Click(); });
+    // What the player picks is kept for the next start; the load's own selection is not a pick.
+    connect(c_.menu1, &QComboBox::currentIndexChanged, this, [this](int index) {
+        game_.menu1_Click();
+        if (kept_ && loaded_)
+            kept_->keepLevels(index);
+    });
+    connect(c_.menu2, &QComboBox::currentIndexChanged, this, [this](int index) {
+        game_.menu2_Click();
+        if (kept_ && loaded_)
+            kept_->keepSkill(index);
+    });
     focusKeeper_ = new FocusKeeper(this, [this] { return focusOrder(); });
+    // A finger beside the ship steers it as the arrow keys do, at their pace when held.
+    new TouchSteering(
+        this, c_.Picture1, [this] { return static_cast<int>(game_.state.ShipX); },
+        [this](std::int16_t keyCode) {
+            if (loaded_)
+                game_.Form_keydown(keyCode, 0);
+        },
+        keyboardPace());
     // Every key press reaches Form_keydown before the focused control (see eventFilter).
     qApp->installEventFilter(this);
 }
@@ -85,8 +104,10 @@ void Form1::Form_Load() {
         c_.menu1->addItems(captions_.menu1);
         c_.menu2->addItems(captions_.menu2);
     }
-    c_.menu1->setCurrentIndex(2);
-    c_.menu2->setCurrentIndex(1);
+    // A kept choice stands in for "Mixed" or "Medium" and reaches menu1_Click or menu2_Click as
+    // they do, before the new game that ends the load reads the lists.
+    c_.menu1->setCurrentIndex(kept_ ? kept_->choices().levels : 2);
+    c_.menu2->setCurrentIndex(kept_ ? kept_->choices().skill : 1);
 
     display::SaveDesktopMode();
     display::SetGameMode();
@@ -200,8 +221,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         const auto action = playerAction(key->key(), typing, held);
         // While paused or under the help only the pause and help keys count, and no key reaches a
         // control: Enter or Space go on (or close the help) without pressing the focused button too.
-        if (action == game::PlayerAction::SoundOnOff)
+        if (action == game::PlayerAction::SoundOnOff) {
             setSoundOff(!soundPlayer().isSoundOff());
+            if (kept_)
+                kept_->keepSoundOff(soundPlayer().isSoundOff());
+        }
         if (held) {
             if (action)
                 game_.act(*action);

@@ -27,6 +27,10 @@ namespace gamepad {
 class Gamepad;
 }
 
+namespace settings {
+class KeptSettings;
+}
+
 namespace ui {
 
 class FocusKeeper;
@@ -67,6 +71,11 @@ class Form1 : public QWidget, public game::WindowOps {
     // sound player of the two sound controls; nullptr is the program's own.
     explicit Form1(game::RandomSource* random = nullptr, sound::SoundPlayer* player = nullptr);
     ~Form1() override;
+
+    // Before the load: the lists start from the choices kept there instead of "Mixed" and
+    // "Medium", and the player's changes of the lists and of the sound (M) are kept there.
+    // Without it nothing is read or kept.
+    void keepChoicesIn(settings::KeptSettings* kept) { kept_ = kept; }
 
     // Loading: the controls go back to their designed state, then Form_Load runs. The launcher
     // loads the window at start and again when it is shown after having been closed on its own.
@@ -157,6 +166,7 @@ class Form1 : public QWidget, public game::WindowOps {
     QTimer timer1_;
     // The guardian of the mode this window switches is watched while the window lives.
     GuardianWatch guardianWatch_;
+    settings::KeptSettings* kept_ = nullptr;
     bool loaded_ = false;
     int sceneFactor_ = 1;
     bool fullScreen_ = false;

@@ -50,6 +50,7 @@ Form2::~Form2() = default;
 
 void Form2::Form_Load() {
     form1_ = std::make_unique<Form1>(random_);
+    form1_->keepChoicesIn(kept_);
     connect(form1_.get(), &Form1::exitClicked, this, [this] { Command4_Click(); });
     connect(form1_.get(), &Form1::unloaded, this, &Form2::mainWindowUnloaded);
     // A window manager may pull the launcher back from its place far off the screen. As the main

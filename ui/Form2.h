@@ -13,6 +13,10 @@ namespace game {
 class RandomSource;
 }
 
+namespace settings {
+class KeptSettings;
+}
+
 namespace ui {
 
 class Form1;
@@ -26,6 +30,8 @@ class Form2 : public QWidget {
                    desktop::Platform platform = desktop::Platform::ofApplication());
     ~Form2() override;
 
+    // Before Form_Load: handed to the main window (Form1::keepChoicesIn).
+    void keepChoicesIn(settings::KeptSettings* kept) { kept_ = kept; }
     void Form_Load();   // loads the main window without showing it
     void Form_Resize(); // off the screen, then the main window shown with the focus
     // Unloads the main window (its close request runs and may be refused) and ends the program at
@@ -52,6 +58,7 @@ class Form2 : public QWidget {
 
     game::RandomSource* random_;
     desktop::Platform platform_;
+    settings::KeptSettings* kept_ = nullptr;
     std::unique_ptr<Form1> form1_;
     bool unloading_ = false;
     // Whether the launcher was sent out of sight after its first display, and whether the window

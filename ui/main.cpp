@@ -9,6 +9,7 @@
 #include "desktop/qtprivate/X11Time.h"
 #include "display/ScreenModule.h"
 #include "gamepad/Gamepad.h"
+#include "settings/KeptSettings.h"
 #include "sound/SoundLayer.h"
 #include "ui/CommandLine.h"
 #include "ui/Fonts.h"
@@ -99,9 +100,12 @@ int main(int argc, char* argv[]) {
     display::usePlatform(platform.qtName(), modeSwitch);
     ui::startStage("platform");
 
+    // The choices kept from earlier games; --mute wins for this start and is not kept.
+    settings::KeptSettings kept(settings::userSettingsPath());
     // --mute: the windows show the sign for a sound that is off from the start.
-    sound::SoundLayer::instance().setSoundOff(commandLine.options.soundOff);
+    sound::SoundLayer::instance().setSoundOff(commandLine.options.soundOff || kept.choices().soundOff);
     ui::Form2 launcher(nullptr, platform);
+    launcher.keepChoicesIn(&kept);
     ui::startStage("launcher made");
     launcher.Form_Load();
     launcher.show();

@@ -3,7 +3,9 @@
 #include "tests/support/TestProgram.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 int main(int argc, char** argv) {
     // Set here rather than through ctest, so that a test program started by hand, or listed by the
@@ -16,5 +18,18 @@ int main(int argc, char** argv) {
     // test on a server of the same number then meets a game that never answers. An address that
     // cannot be reached is refused at once, with no child.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glim-tests-have-no-session-bus", 0);
-    return test_support::runProgram(argc, argv);
+    // The games and windows the cases start keep the player's choices in a folder of this program's
+    // own, never in the configuration of whoever runs the tests; each real game's harness gives it
+    // a fresh one besides.
+    std::string configHome = (std::filesystem::temp_directory_path() / "glim-tests-config-XXXXXX").string();
+    if (::mkdtemp(configHome.data()))
+        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    else
+        configHome.clear();
+    const int result = test_support::runProgram(argc, argv);
+    if (!configHome.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(configHome, ignored);
+    }
+    return result;
 }

@@ -52,6 +52,7 @@ void RealGame::SetUp() {
     if (!test_support::xdotoolInstalled())
         GTEST_SKIP() << "xdotool is needed";
     ASSERT_TRUE(folder_.isValid());
+    ASSERT_TRUE(config_.isValid());
     if (serverKind_ == Server::XorgDummy) {
         server_ = std::make_unique<test_support::XorgServer>(
             test_support::XorgServer::start(test_support::dummyConfig()));
@@ -109,6 +110,9 @@ void RealGame::startGame(const QStringList& environment, const QStringList& argu
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
         gameEnv.remove(variable);
     gameEnv.insert("LANG", "C");
+    // Each test's games keep their choices apart from every other test's and from the person's
+    // running the tests.
+    gameEnv.insert("XDG_CONFIG_HOME", configFolder());
     for (const QString& setting : environment)
         gameEnv.insert(setting.section('=', 0, 0), setting.section('=', 1));
     game_.setProcessEnvironment(gameEnv);

@@ -58,6 +58,9 @@ class RealGame : public ::testing::Test {
     // workIn() chose another (two games sharing one table).
     QString folder() const { return otherFolder_.isEmpty() ? folder_.path() : otherFolder_; }
     QString filePath(const QString& name) const { return folder() + QLatin1Char('/') + name; }
+    // The game's configuration folder ($XDG_CONFIG_HOME), a temporary one of the test's own, where
+    // it keeps the player's choices in Glim/Glim.conf.
+    QString configFolder() const { return config_.path(); }
     // Called before startGame: the game works in this folder instead of its own.
     void workIn(const QString& folder) { otherFolder_ = folder; }
     QByteArray highScoreFile() const;
@@ -126,6 +129,7 @@ class RealGame : public ::testing::Test {
     _XDisplay* x_ = nullptr; // the test's own connection, for looking at the screen
     std::unique_ptr<test_support::WindowManager> windowManager_;
     QTemporaryDir folder_;
+    QTemporaryDir config_;
     QString otherFolder_;
     QProcess game_;
     QProcess other_;

@@ -226,8 +226,28 @@
     </message>
     <message>
         <source>Gamepad: the D-pad or the left stick moves the ship, A is Enter, B is Escape, Start pauses and goes on, Back or Select shows this help.</source>
-        <extracomment>A, B, Start, Back and Select are the names printed on the pad&apos;s buttons; at most three lines of 463 pixels</extracomment>
+        <extracomment>A, B, Start, Back and Select are the names printed on the pad&apos;s buttons; at most two lines of 463 pixels</extracomment>
         <translation>Peliohjain: ristiohjain tai vasen tikku liikuttaa alusta, A on Enter, B on Esc, Start pitää tauon ja jatkaa, Back tai Select näyttää tämän ohjeen.</translation>
+    </message>
+    <message>
+        <source>Touch beside the ship</source>
+        <extracomment>a finger on a touchscreen, left or right of the ship; at most 175 pixels wide</extracomment>
+        <translation>Kosketus aluksen vieressä</translation>
+    </message>
+    <message>
+        <source>move it one column that way</source>
+        <extracomment>the ship steps one column towards the finger; at most 283 pixels wide</extracomment>
+        <translation>siirtää alusta yhden sarakkeen sinne päin</translation>
+    </message>
+    <message>
+        <source>Levels, Skill and M</source>
+        <extracomment>the two lists, by the titles of their frames, and the sound key M; at most 175 pixels wide</extracomment>
+        <translation>Pelityyppi, vaikeus ja M</translation>
+    </message>
+    <message>
+        <source>kept for next time</source>
+        <extracomment>what is chosen in the two lists and with M stays so when the game is started again; at most 283 pixels wide</extracomment>
+        <translation>muistetaan ensi kerralla</translation>
     </message>
 </context>
 <context>
