@@ -1,9 +1,9 @@
 // One frame of play on the real playfield of a shown main window (Qt's offscreen platform unless
 // another is asked for): clear, the ship, 30 objects, refresh.
 #include "game/Random.h"
-#include "ui/Fonts.h"
 #include "ui/Form1.h"
-#include "ui/Look.h"
+#include "widgets/Fonts.h"
+#include "widgets/Look.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -5,19 +5,19 @@
 #include "display/ScreenModule.h"
 #include "game/TickCount.h"
 #include "gamepad/Gamepad.h"
+#include "input/KeyCodes.h"
+#include "input/PadKeys.h"
+#include "input/PlayerKeys.h"
 #include "sound/SoundLayer.h"
 #include "ui/FocusKeeper.h"
 #include "ui/FrameLog.h"
-#include "ui/HelpPanel.h"
-#include "ui/HighScorePanel.h"
-#include "ui/KeyCodes.h"
-#include "ui/PadKeys.h"
-#include "ui/PauseSign.h"
-#include "ui/PictureHolder.h"
-#include "ui/PlayerKeys.h"
-#include "ui/Playfield.h"
-#include "ui/SoundOffSign.h"
 #include "ui/StartLog.h"
+#include "widgets/HelpPanel.h"
+#include "widgets/HighScorePanel.h"
+#include "widgets/PauseSign.h"
+#include "widgets/PictureHolder.h"
+#include "widgets/Playfield.h"
+#include "widgets/SoundOffSign.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,7 +46,10 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     connect(c_.Command3, &QPushButton::clicked, this, [this] { game_.Command3_Click(); });
     connect(c_.Command4, &QPushButton::clicked, this, &Form1::exitClicked);
     connect(c_.Frame1, &HighScorePanel::okClicked, this, &Form1::Command1_Click);
-    connect(c_.Frame1, &HighScorePanel::controlsMade, this, &Form1::applyFocusOrder);
+    connect(c_.Frame1, &HighScorePanel::controlsMade, this, [this] {
+        startStage("high-score panel's controls");
+        applyFocusOrder();
+    });
     // The panel's controls are made once a window of the game has the focus, off the way to the
     // first window: no player meets them sooner than a lost game.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, c_.Frame1, [panel = c_.Frame1](QWindow* window) {

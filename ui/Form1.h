@@ -8,7 +8,7 @@
 #include "game/WindowOps.h"
 #include "gamepad/PadButton.h"
 #include "sound/EmbedSound.h"
-#include "ui/Captions.h"
+#include "texts/Captions.h"
 #include "ui/GuardianWatch.h"
 #include "ui/SightLog.h"
 

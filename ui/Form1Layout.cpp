@@ -3,13 +3,13 @@
 
 #include "desktop/GameScreen.h"
 #include "sound/StoredSounds.h"
-#include "ui/Fonts.h"
-#include "ui/HighScorePanel.h"
-#include "ui/Look.h"
-#include "ui/PictureHolder.h"
-#include "ui/Pictures.h"
-#include "ui/Playfield.h"
 #include "ui/StartLog.h"
+#include "widgets/Fonts.h"
+#include "widgets/HighScorePanel.h"
+#include "widgets/Look.h"
+#include "widgets/PictureHolder.h"
+#include "widgets/Pictures.h"
+#include "widgets/Playfield.h"
 
 #include <QComboBox>
 #include <QGroupBox>

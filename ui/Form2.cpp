@@ -1,10 +1,10 @@
 // The launcher's three handlers and the end of the program.
 #include "ui/Form2.h"
 
-#include "ui/Captions.h"
+#include "texts/Captions.h"
 #include "ui/Form1.h"
-#include "ui/Pictures.h"
 #include "ui/StartLog.h"
+#include "widgets/Pictures.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

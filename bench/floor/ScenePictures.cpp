@@ -2,8 +2,8 @@
 // playfield holds it and the ship and the sixteen objects at 32 x 32, premultiplied, through the
 // game's own picture holders. The reference itself then needs no toolkit to read them.
 //   glim_scene_pictures FILE
-#include "ui/PictureHolder.h"
-#include "ui/Pictures.h"
+#include "widgets/PictureHolder.h"
+#include "widgets/Pictures.h"
 
 #include <QApplication>
 #include <QFile>

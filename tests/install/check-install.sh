@@ -62,7 +62,7 @@ done
 
 # The entry and the metainfo speak every language the game has a catalogue for.
 source=$(cd "$(dirname "$0")/../.." && pwd)
-for catalogue in "$source"/ui/translations/glim_*.ts; do
+for catalogue in "$source"/texts/translations/glim_*.ts; do
     language=$(basename "$catalogue" .ts)
     language=${language#glim_}
     for key in GenericName Comment Keywords; do

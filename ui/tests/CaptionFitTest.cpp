@@ -1,9 +1,9 @@
 // Every caption, in every language Glim speaks, fits its control in the control's own font (the
 // installed stand-in for the designed face, at the designed size).
 #include "Harness.h"
-#include "ui/HighScorePanel.h"
-#include "ui/LanguageChoice.h"
-#include "ui/Translations.h"
+#include "texts/LanguageChoice.h"
+#include "texts/Translations.h"
+#include "widgets/HighScorePanel.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

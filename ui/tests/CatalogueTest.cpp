@@ -1,10 +1,10 @@
 // The gate on the catalogues: each one translates every text of the game's windows and nothing
 // else, and no text on screen bypasses translation (in the pseudo-language every one is marked).
 #include "Harness.h"
+#include "texts/LanguageChoice.h"
+#include "texts/Translations.h"
 #include "ui/Form2.h"
-#include "ui/HighScorePanel.h"
-#include "ui/LanguageChoice.h"
-#include "ui/Translations.h"
+#include "widgets/HighScorePanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>

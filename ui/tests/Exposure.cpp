@@ -1,7 +1,7 @@
 // The bounded wait for a window's exposure, and the playfield's grab.
 #include "ui/tests/Exposure.h"
 
-#include "ui/Playfield.h"
+#include "widgets/Playfield.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -3,8 +3,8 @@
 // between levels it shows alone; and once closed every designed key and button does what it did.
 #include "Harness.h"
 #include "Pilot.h"
-#include "ui/Pictures.h"
-#include "ui/Playfield.h"
+#include "widgets/Pictures.h"
+#include "widgets/Playfield.h"
 
 #include <QDir>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // runs a rule pass before the focused control sees it, and that presses on child controls are
 // theirs alone.
 #include "Harness.h"
-#include "ui/Playfield.h"
+#include "widgets/Playfield.h"
 
-#include "ui/HighScorePanel.h"
+#include "widgets/HighScorePanel.h"
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,10 +2,10 @@
 // colours and visibility, the fonts, the stacking and the keyboard focus.
 #include "Harness.h"
 #include "display/ScreenModule.h"
-#include "ui/Fonts.h"
-#include "ui/HighScorePanel.h"
-#include "ui/PictureHolder.h"
-#include "ui/Playfield.h"
+#include "widgets/Fonts.h"
+#include "widgets/HighScorePanel.h"
+#include "widgets/PictureHolder.h"
+#include "widgets/Playfield.h"
 
 #include <QApplication>
 #include <QComboBox>

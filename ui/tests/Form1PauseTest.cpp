@@ -2,7 +2,7 @@
 // sign, arrows and mouse buttons that do nothing while paused, and the keys that stay the controls'.
 #include "Harness.h"
 #include "Pilot.h"
-#include "ui/PlayerKeys.h"
+#include "input/PlayerKeys.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -4,9 +4,9 @@
 #include "Harness.h"
 #include "Pilot.h"
 #include "ui/Form2.h"
-#include "ui/HighScorePanel.h"
-#include "ui/Pictures.h"
-#include "ui/Playfield.h"
+#include "widgets/HighScorePanel.h"
+#include "widgets/Pictures.h"
+#include "widgets/Playfield.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // at each resize, and brings back a main window that was closed on its own.
 #include "ui/Form2.h"
 #include "Harness.h"
-#include "ui/HighScorePanel.h"
-#include "ui/Playfield.h"
+#include "widgets/HighScorePanel.h"
+#include "widgets/Playfield.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // application-wide settings.
 #include "desktop/ApplicationSettings.h"
 #include "tests/support/TestProgram.h"
-#include "ui/Fonts.h"
-#include "ui/Look.h"
+#include "widgets/Fonts.h"
+#include "widgets/Look.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The captions the main window shows in the language the environment or --lang picks, with the
 // catalogues compiled into the game.
 #include "Harness.h"
-#include "ui/HighScorePanel.h"
-#include "ui/LanguageChoice.h"
-#include "ui/Translations.h"
+#include "texts/LanguageChoice.h"
+#include "texts/Translations.h"
+#include "widgets/HighScorePanel.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

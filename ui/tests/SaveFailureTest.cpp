@@ -4,7 +4,7 @@
 #include "Harness.h"
 #include "Pilot.h"
 #include "highscores/tests/TempDirTest.h"
-#include "ui/HighScorePanel.h"
+#include "widgets/HighScorePanel.h"
 
 #include <QApplication>
 #include <QFileInfo>

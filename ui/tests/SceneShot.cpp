@@ -1,7 +1,7 @@
 // Comparing screenshots with the scene's sky and its cyan surround.
 #include "ui/tests/SceneShot.h"
 
-#include "ui/Pictures.h"
+#include "widgets/Pictures.h"
 
 #include <algorithm>
 #include <sstream>

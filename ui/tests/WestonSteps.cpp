@@ -3,7 +3,7 @@
 // skip. Listing the tests starts nothing.
 #include "tests/support/TestProgram.h"
 #include "tests/support/Weston.h"
-#include "ui/Fonts.h"
+#include "widgets/Fonts.h"
 
 #include <cstdlib>
 #if defined(__SANITIZE_ADDRESS__)

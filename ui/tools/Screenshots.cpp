@@ -2,9 +2,9 @@
 // files: screenshot-start.png and screenshot-play.png in the folder given as the first argument.
 // Runs on Qt's offscreen platform, with a seeded game so the pictures come out the same each time.
 #include "game/Random.h"
-#include "ui/Fonts.h"
 #include "ui/Form1.h"
-#include "ui/Look.h"
+#include "widgets/Fonts.h"
+#include "widgets/Look.h"
 
 #include <QApplication>
 #include <QDir>
