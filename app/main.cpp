@@ -18,7 +18,7 @@
 #include "ui/Form2.h"
 #include "ui/StartLog.h"
 #include "widgets/Fonts.h"
-#include "widgets/Look.h"
+#include "widgets/GameStyle.h"
 
 #include <QApplication>
 #include <QWindow>

@@ -136,9 +136,9 @@ class Form1 : public QWidget, public game::WindowOps {
 
   private:
     void placeOnGameOutput(bool switched);
-    void buildControls(sound::SoundPlayer* player); // Form1Layout.cpp
-    void applyDesign();     // Form1Layout.cpp: stored places, parents, captions and visibility
-    void applyFocusOrder(); // Form1Layout.cpp
+    void buildControls(sound::SoundPlayer* player); // Form1Controls.cpp
+    void applyDesign();     // Form1Controls.cpp: stored places, parents, captions and visibility
+    void applyFocusOrder(); // Form1Controls.cpp
     void focusFirstInOrder();
     void padPressed(gamepad::PadButton button);
     QWidget* control(game::Control control) const;

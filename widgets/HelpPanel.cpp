@@ -3,7 +3,7 @@
 #include "widgets/HelpPanel.h"
 
 #include "widgets/Fonts.h"
-#include "widgets/Look.h"
+#include "widgets/GameStyle.h"
 #include "widgets/Pictures.h"
 
 #include <QApplication>

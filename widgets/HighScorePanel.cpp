@@ -3,7 +3,7 @@
 
 #include "highscores/NameBox.h"
 #include "texts/Captions.h"
-#include "widgets/Look.h"
+#include "widgets/GameStyle.h"
 
 #include <QLabel>
 #include <QLineEdit>

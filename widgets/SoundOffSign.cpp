@@ -1,7 +1,7 @@
 #include "widgets/SoundOffSign.h"
 
 #include "widgets/Fonts.h"
-#include "widgets/Look.h"
+#include "widgets/GameStyle.h"
 
 namespace ui {
 

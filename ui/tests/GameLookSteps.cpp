@@ -4,7 +4,7 @@
 #include "desktop/ApplicationSettings.h"
 #include "tests/support/TestProgram.h"
 #include "widgets/Fonts.h"
-#include "widgets/Look.h"
+#include "widgets/GameStyle.h"
 
 namespace {
 

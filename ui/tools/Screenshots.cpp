@@ -4,7 +4,7 @@
 #include "game/Random.h"
 #include "ui/Form1.h"
 #include "widgets/Fonts.h"
-#include "widgets/Look.h"
+#include "widgets/GameStyle.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // The game's style, and colours and places of controls.
-#include "widgets/Look.h"
+#include "widgets/GameStyle.h"
 
 #include <QApplication>
 #include <QPalette>
