@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
-namespace ui {
+namespace app {
 namespace {
 
 // The options QGuiApplication, QApplication and the X platform take from argv, each with whether
@@ -139,4 +139,4 @@ int give(const CommandLineAnswer& answer) {
     return answer.exitCode;
 }
 
-} // namespace ui
+} // namespace app

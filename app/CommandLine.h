@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace ui {
+namespace app {
 
 // What a game started from this command line does differently. A new option is a member here
 // and its entry in CommandLine.cpp.
@@ -43,4 +43,4 @@ QStringList argumentsOf(int argc, char** argv);
 // Writes the answer where it belongs and returns its exit code.
 int give(const CommandLineAnswer& answer);
 
-} // namespace ui
+} // namespace app

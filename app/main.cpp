@@ -39,7 +39,7 @@ desktop::OneGame claimDesktop(const desktop::Platform& platform) {
 // Qt's -display names the display the windows go to; it becomes $DISPLAY for the rest of the
 // process and the programs it starts, so that the one-game guard, the mode switch and the guardian
 // act on the screen the game is seen on.
-void settleDisplay(const ui::GameOptions& options) {
+void settleDisplay(const app::GameOptions& options) {
     if (!options.display.isEmpty())
         ::setenv("DISPLAY", options.display.toLocal8Bit().constData(), 1);
 }
@@ -48,10 +48,10 @@ void settleDisplay(const ui::GameOptions& options) {
 
 int main(int argc, char* argv[]) {
     ui::startClock();
-    const ui::CommandLine commandLine = ui::readCommandLine(ui::argumentsOf(argc, argv));
+    const app::CommandLine commandLine = app::readCommandLine(app::argumentsOf(argc, argv));
     if (commandLine.answer)
-        return ui::give(*commandLine.answer); // help, the version or a mistake: nothing is opened
-    settleDisplay(commandLine.options);       // before anything reads $DISPLAY or starts a thread
+        return app::give(*commandLine.answer); // help, the version or a mistake: nothing is opened
+    settleDisplay(commandLine.options);        // before anything reads $DISPLAY or starts a thread
     desktop::DisplayCheck displayCheck(
         desktop::DisplayEnvironment::current(commandLine.options.platform.toStdString()));
     if (const auto& problem = displayCheck.problem()) {
@@ -85,12 +85,12 @@ int main(int argc, char* argv[]) {
     // Only the launcher ends the program; hiding the main window does not.
     QApplication::setQuitOnLastWindowClosed(false);
     fontConfig.wait();
-    ui::installFontSubstitutes();
-    ui::useGameStyle();
+    widgets::installFontSubstitutes();
+    widgets::useGameStyle();
     ui::startStage("fonts and style");
     // Before any window: the windows read their texts as they make their controls.
-    ui::useLanguage(ui::chooseLanguage(ui::LocaleEnvironment::current(), commandLine.options.language,
-                                       ui::gameCatalogues()));
+    texts::useLanguage(texts::chooseLanguage(texts::LocaleEnvironment::current(),
+                                             commandLine.options.language, texts::gameCatalogues()));
     ui::startStage("language");
     // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger. So
     // does a game without the guard: another game may have switched the screen already, and the
@@ -112,7 +112,7 @@ int main(int argc, char* argv[]) {
     });
     // The pads are looked for once a window has the focus: the first window does not need them, and
     // SDL loads on the pad's own thread.
-    gamepad::Gamepad pad(ui::keyboardPace());
+    gamepad::Gamepad pad(input::keyboardPace());
     launcher.form1()->usePad(pad);
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &pad, [&pad](QWindow* focused) {
         if (focused)

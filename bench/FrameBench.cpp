@@ -36,8 +36,8 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ui::installFontSubstitutes();
-    ui::useGameStyle();
+    widgets::installFontSubstitutes();
+    widgets::useGameStyle();
     game::SeededRandom random(1);
     ui::Form1 form(&random);
     form.load();

@@ -1,7 +1,7 @@
 // Qt keys, modifiers and buttons to the game's codes.
 #include "input/KeyCodes.h"
 
-namespace ui {
+namespace input {
 
 std::int16_t virtualKeyCode(int qtKey) {
     // Qt uses ASCII for letters and digits, so they are their own virtual-key codes. Punctuation
@@ -82,4 +82,4 @@ std::int16_t mouseButtonCode(Qt::MouseButton button) {
     }
 }
 
-} // namespace ui
+} // namespace input

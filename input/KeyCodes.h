@@ -5,7 +5,7 @@
 #include <Qt>
 #include <cstdint>
 
-namespace ui {
+namespace input {
 
 // A key with no obvious virtual-key code still arrives as a key press, so it gets a code of its
 // own: not 0 (the frame loop's rule pass) and not 37 or 39 (the arrows that move the ship).
@@ -21,4 +21,4 @@ std::int16_t shiftMask(Qt::KeyboardModifiers modifiers);
 // The Button argument of a mouse press: 1 left, 2 right, 4 middle, 0 for any other button.
 std::int16_t mouseButtonCode(Qt::MouseButton button);
 
-} // namespace ui
+} // namespace input

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 
-namespace ui {
+namespace input {
 
 Qt::Key padKey(gamepad::PadButton button) {
     switch (button) {
@@ -32,4 +32,4 @@ gamepad::RepeatPace keyboardPace() {
     return pace;
 }
 
-} // namespace ui
+} // namespace input

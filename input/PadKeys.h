@@ -7,7 +7,7 @@
 
 #include <Qt>
 
-namespace ui {
+namespace input {
 
 // The key a button presses.
 Qt::Key padKey(gamepad::PadButton button);
@@ -16,4 +16,4 @@ Qt::Key padKey(gamepad::PadButton button);
 // desktop tells Qt, after the usual first delay, which Qt does not report.
 gamepad::RepeatPace keyboardPace();
 
-} // namespace ui
+} // namespace input

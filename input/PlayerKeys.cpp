@@ -2,7 +2,7 @@
 
 #include <Qt>
 
-namespace ui {
+namespace input {
 
 std::optional<game::PlayerAction> playerAction(int qtKey, bool typing, bool paused) {
     switch (qtKey) {
@@ -31,4 +31,4 @@ std::optional<game::PlayerAction> playerAction(int qtKey, bool typing, bool paus
     }
 }
 
-} // namespace ui
+} // namespace input

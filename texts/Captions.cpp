@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-namespace ui {
+namespace texts {
 
 Form1Captions form1Captions() {
     Form1Captions c;
@@ -142,4 +142,4 @@ QString launcherCaption() {
     return QCoreApplication::translate("Form2", "Glim");
 }
 
-} // namespace ui
+} // namespace texts

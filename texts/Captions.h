@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace ui {
+namespace texts {
 
 struct Form1Captions {
     QString title; // the window's title, which its missing title bar never shows
@@ -59,4 +59,4 @@ HelpCaptions helpCaptions();
 QString unreadableCaption(); // PanelCaptions::unreadable alone
 QString launcherCaption();   // Form2, the caption of the program's one taskbar button
 
-} // namespace ui
+} // namespace texts

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
-namespace ui {
+namespace texts {
 namespace {
 
 std::string variable(const char* name) {
@@ -86,4 +86,4 @@ std::string chooseLanguage(const LocaleEnvironment& environment, const std::opti
     return match(locale, catalogues).value_or(kEnglish);
 }
 
-} // namespace ui
+} // namespace texts

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace texts {
 
 // The locale settings of the environment; an unset variable is empty.
 struct LocaleEnvironment {
@@ -30,4 +30,4 @@ inline constexpr const char* kEnglish = "en"; // the game's own texts, which nee
 std::string chooseLanguage(const LocaleEnvironment& environment, const std::optional<std::string>& wanted,
                            const std::vector<std::string>& catalogues);
 
-} // namespace ui
+} // namespace texts

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QTranslator>
 
-namespace ui {
+namespace texts {
 namespace {
 
 constexpr char kCatalogueFolder[] = ":/i18n";
@@ -76,4 +76,4 @@ bool useCatalogues(const QString& gameCatalogue, const QString& qtCatalogue) {
     return true;
 }
 
-} // namespace ui
+} // namespace texts

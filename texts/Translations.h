@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace texts {
 
 // The languages Glim has a catalogue for, by code ("cs", "de", ...), without English.
 std::vector<std::string> gameCatalogues();
@@ -19,4 +19,4 @@ void useLanguage(const std::string& language);
 // Returns false when Glim's catalogue did not load; Qt's texts then stay as they were too.
 bool useCatalogues(const QString& gameCatalogue, const QString& qtCatalogue);
 
-} // namespace ui
+} // namespace texts

@@ -36,17 +36,17 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     : ownRandom_(random ? nullptr : std::make_unique<game::ClockRandom>()),
       game_(*this, random ? *random : *ownRandom_) {
     buildControls(player);
-    pauseSign_ = new PauseSign(c_.Picture1, captions_.pauseSign);
+    pauseSign_ = new widgets::PauseSign(c_.Picture1, captions_.pauseSign);
     player_ = player;
-    soundOffSign_ = makeSoundOffSign(c_.Scene, captions_.soundOffSign);
+    soundOffSign_ = widgets::makeSoundOffSign(c_.Scene, captions_.soundOffSign);
     soundOffSign_->setVisible(soundPlayer().isSoundOff());
     timer1_.setInterval(std::chrono::milliseconds(50));
     connect(&timer1_, &QTimer::timeout, this, [this] { game_.Timer1_Timer(); });
     connect(c_.Command2, &QPushButton::clicked, this, [this] { game_.command2_Click(); });
     connect(c_.Command3, &QPushButton::clicked, this, [this] { game_.Command3_Click(); });
     connect(c_.Command4, &QPushButton::clicked, this, &Form1::exitClicked);
-    connect(c_.Frame1, &HighScorePanel::okClicked, this, &Form1::Command1_Click);
-    connect(c_.Frame1, &HighScorePanel::controlsMade, this, [this] {
+    connect(c_.Frame1, &widgets::HighScorePanel::okClicked, this, &Form1::Command1_Click);
+    connect(c_.Frame1, &widgets::HighScorePanel::controlsMade, this, [this] {
         startStage("high-score panel's controls");
         applyFocusOrder();
     });
@@ -54,7 +54,7 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     // first window: no player meets them sooner than a lost game.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, c_.Frame1, [panel = c_.Frame1](QWindow* window) {
         if (window && !panel->controlsBuilt())
-            QTimer::singleShot(0, panel, &HighScorePanel::buildControls);
+            QTimer::singleShot(0, panel, &widgets::HighScorePanel::buildControls);
     });
     connect(c_.menu1, &QComboBox::currentIndexChanged, this, [this] { game_.menu1_Click(); });
     connect(c_.menu2, &QComboBox::currentIndexChanged, this, [this] { game_.menu2_Click(); });
@@ -166,7 +166,7 @@ std::vector<QWidget*> Form1::focusOrder() const {
     std::vector<QWidget*> order;
     if (c_.Frame1->controlsBuilt()) {
         order.push_back(c_.Frame1->Command1());
-        for (int k = 0; k < HighScorePanel::kEntries; ++k)
+        for (int k = 0; k < widgets::HighScorePanel::kEntries; ++k)
             order.push_back(c_.Frame1->Text1(k));
     }
     for (QWidget* control : std::initializer_list<QWidget*>{c_.Command2, c_.Picture1, c_.Command3,
@@ -200,7 +200,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
         const bool held = game_.Paused || game_.HelpShown;
-        const auto action = playerAction(key->key(), typing, held);
+        const auto action = input::playerAction(key->key(), typing, held);
         // While paused or under the help only the pause and help keys count, and no key reaches a
         // control: Enter or Space go on (or close the help) without pressing the focused button too.
         if (action == game::PlayerAction::SoundOnOff)
@@ -210,7 +210,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
                 game_.act(*action);
             return true;
         }
-        game_.Form_keydown(virtualKeyCode(key->key()), shiftMask(key->modifiers()));
+        game_.Form_keydown(input::virtualKeyCode(key->key()), input::shiftMask(key->modifiers()));
         if (action)
             game_.act(*action);
         // The arrows steer the ship and nothing else: on a button they would walk the focus to its
@@ -235,7 +235,7 @@ void Form1::usePad(gamepad::Gamepad& pad) {
 void Form1::padPressed(gamepad::PadButton button) {
     if (!loaded_ || !isActiveWindow() || !windowHandle())
         return;
-    const Qt::Key key = padKey(button);
+    const Qt::Key key = input::padKey(button);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(windowHandle(), &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
@@ -268,7 +268,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 // every control stops them. The game hears of them in scene coordinates.
 void Form1::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position() - QPointF(c_.Scene->pos());
-    game_.form_MouseDown(mouseButtonCode(event->button()), shiftMask(event->modifiers()),
+    game_.form_MouseDown(input::mouseButtonCode(event->button()), input::shiftMask(event->modifiers()),
                          static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
@@ -413,9 +413,10 @@ void Form1::showHelp(bool shown) {
     if (shown) {
         // Made at the first F1, off the way to the first window, which does not need it.
         if (!helpPanel_) {
-            helpPanel_ = new HelpPanel(c_.Picture1, helpCaptions());
+            helpPanel_ = new widgets::HelpPanel(c_.Picture1, texts::helpCaptions());
             // A click on the help closes it and reaches nothing below it (Continue, the table).
-            connect(helpPanel_, &HelpPanel::clicked, this, [this] { game_.act(game::PlayerAction::Help); });
+            connect(helpPanel_, &widgets::HelpPanel::clicked, this,
+                    [this] { game_.act(game::PlayerAction::Help); });
         }
         helpPanel_->showOver();
     } else if (helpPanel_) {

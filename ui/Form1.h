@@ -27,25 +27,28 @@ namespace gamepad {
 class Gamepad;
 }
 
-namespace ui {
-
-class FocusKeeper;
+namespace widgets {
 class HelpPanel;
 class HighScorePanel;
 class PauseSign;
 class PictureHolder;
 class Playfield;
+} // namespace widgets
+
+namespace ui {
+
+class FocusKeeper;
 
 using SoundControl = sound::EmbedSound;
 
 // The controls by their names in the game; index 0 of the 1-based arrays stays empty.
 struct Form1Controls {
     QWidget* Scene = nullptr; // the 640 x 480 game screen that holds all the others
-    Playfield* Picture1 = nullptr;
+    widgets::Playfield* Picture1 = nullptr;
     QPushButton* Command2 = nullptr; // Continue
     QPushButton* Command3 = nullptr; // New Game
     QPushButton* Command4 = nullptr; // Exit
-    HighScorePanel* Frame1 = nullptr;
+    widgets::HighScorePanel* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr; // "Levels"
     QGroupBox* Frame3 = nullptr; // "Skill"
     QComboBox* menu1 = nullptr;
@@ -55,8 +58,8 @@ struct Form1Controls {
     std::array<QLabel*, 3> Label4{}; // "Score:", "Remains:", the credit line
     QLabel* Label5 = nullptr;        // what remains of the goal
     QLabel* Cash2 = nullptr;         // the score
-    PictureHolder* avion = nullptr;
-    std::array<PictureHolder*, 17> Ikonice{};
+    widgets::PictureHolder* avion = nullptr;
+    std::array<widgets::PictureHolder*, 17> Ikonice{};
     std::array<SoundControl*, 3> EmbedSound1{};
 };
 
@@ -148,12 +151,12 @@ class Form1 : public QWidget, public game::WindowOps {
     FocusKeeper* focusKeeper_ = nullptr;
     game::Game game_;
     Form1Controls c_;
-    PauseSign* pauseSign_ = nullptr;       // beside the designed controls, shown only while paused
-    HelpPanel* helpPanel_ = nullptr;       // beside the designed controls, made at the first F1
-    QLabel* soundOffSign_ = nullptr;       // beside the designed controls, shown while the sound is off
-    sound::SoundPlayer* player_ = nullptr; // the sound controls' player; nullptr is the program's own
+    widgets::PauseSign* pauseSign_ = nullptr; // beside the designed controls, shown only while paused
+    widgets::HelpPanel* helpPanel_ = nullptr; // beside the designed controls, made at the first F1
+    QLabel* soundOffSign_ = nullptr;          // beside the designed controls, shown while the sound is off
+    sound::SoundPlayer* player_ = nullptr;    // the sound controls' player; nullptr is the program's own
     sound::SoundPlayer& soundPlayer();
-    Form1Captions captions_; // read as the controls are made, in the language installed then
+    texts::Form1Captions captions_; // read as the controls are made, in the language installed then
     QTimer timer1_;
     // The guardian of the mode this window switches is watched while the window lives.
     GuardianWatch guardianWatch_;

@@ -51,33 +51,33 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     // The font comes before the caption: laid out in the window's font first, the caption would
     // load that font for nothing.
     auto* button = new QPushButton(parent);
-    button->setFont(designedFont(kComicSans, 15, true));
+    button->setFont(widgets::designedFont(widgets::kComicSans, 15, true));
     button->setText(caption);
-    place(button, name, geometry);
-    setColours(button, background, {});
+    widgets::place(button, name, geometry);
+    widgets::setColours(button, background, {});
     button->setAutoDefault(true); // a focused button is pressed by Enter as well as by Space
     return button;
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geometry, QColor text) {
     auto* label = new QLabel(parent);
-    label->setFont(designedFont(kComicSans, 13, true));
+    label->setFont(widgets::designedFont(widgets::kComicSans, 13, true));
     label->setText(caption);
-    place(label, name, geometry);
-    setColours(label, kTransparent, text);
+    widgets::place(label, name, geometry);
+    widgets::setColours(label, kTransparent, text);
     return label;
 }
 
 QGroupBox* makeSettingsFrame(QWidget* parent, const QString& name, const QString& caption, QRect geometry,
                              QComboBox*& list, const QString& listName) {
     auto* frame = new QGroupBox(parent);
-    frame->setFont(designedFont(kComicSans, 15, true));
+    frame->setFont(widgets::designedFont(widgets::kComicSans, 15, true));
     frame->setTitle(caption);
-    place(frame, name, geometry);
-    setColours(frame, kCyan, {});
+    widgets::place(frame, name, geometry);
+    widgets::setColours(frame, kCyan, {});
     list = new QComboBox(frame); // not editable: an entry can only be picked
-    place(list, listName, {16, 32, 81, 23});
-    list->setFont(designedFont(kComicSans, 11, false));
+    widgets::place(list, listName, {16, 32, 81, 23});
+    list->setFont(widgets::designedFont(widgets::kComicSans, 11, false));
     return frame;
 }
 
@@ -85,16 +85,16 @@ QGroupBox* makeSettingsFrame(QWidget* parent, const QString& name, const QString
 
 void Form1::buildControls(sound::SoundPlayer* player) {
     setObjectName(QStringLiteral("Form1"));
-    captions_ = form1Captions();
+    captions_ = texts::form1Captions();
     setWindowTitle(captions_.title);
-    setWindowIcon(programIcon());
+    setWindowIcon(widgets::programIcon());
     // Borderless, and a tool window so that it has no taskbar button: the launcher owns the
     // program's one button.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setFont(designedFont(kSansSerif, 16, true));
+    setFont(widgets::designedFont(widgets::kSansSerif, 16, true));
     // The window's own text colour (255, 255, 128) is left out of the palette: nothing is printed
     // on the window, and children would inherit it in place of their default black.
-    setColours(this, kCyan, {});
+    widgets::setColours(this, kCyan, {});
 
     // The 640 x 480 scene holds every control at its designed place; the window around it shows
     // cyan where the output is larger than the scene (see GameScreen.h).
@@ -104,25 +104,25 @@ void Form1::buildControls(sound::SoundPlayer* player) {
     QWidget* const scene = c_.Scene;
 
     // The picture holders come first so that the playfield, made after them, lies on top.
-    c_.avion = new PictureHolder(scene);
+    c_.avion = new widgets::PictureHolder(scene);
     c_.avion->setObjectName(QStringLiteral("avion"));
-    c_.avion->setPicture(avionPicture());
+    c_.avion->setPicture(widgets::avionPicture());
     for (int k = 1; k <= 16; ++k) {
-        c_.Ikonice[k] = new PictureHolder(scene);
+        c_.Ikonice[k] = new widgets::PictureHolder(scene);
         c_.Ikonice[k]->setObjectName(QStringLiteral("Ikonice(%1)").arg(k));
-        c_.Ikonice[k]->setPicture(ikonicePicture(k));
+        c_.Ikonice[k]->setPicture(widgets::ikonicePicture(k));
     }
 
     startStage("pictures");
-    c_.Picture1 = new Playfield(scene);
+    c_.Picture1 = new widgets::Playfield(scene);
     c_.Picture1->setObjectName(QStringLiteral("Picture1"));
-    c_.Picture1->setBackground(skyPicture());
+    c_.Picture1->setBackground(widgets::skyPicture());
 
     startStage("playfield");
     c_.Command2 =
         makeButton(scene, QStringLiteral("Command2"), captions_.Command2, {176, 176, 113, 25}, kButtonYellow);
     startStage("continue");
-    c_.Frame1 = new HighScorePanel(scene);
+    c_.Frame1 = new widgets::HighScorePanel(scene);
     c_.Frame1->setObjectName(QStringLiteral("Frame1"));
 
     startStage("high-score panel");
@@ -136,8 +136,8 @@ void Form1::buildControls(sound::SoundPlayer* player) {
                                   c_.menu2, QStringLiteral("menu2"));
 
     c_.Image2 = new QLabel(scene);
-    place(c_.Image2, QStringLiteral("Image2"), {504, 8, 126, 85});
-    c_.Image2->setPixmap(QPixmap::fromImage(logoPicture()));
+    widgets::place(c_.Image2, QStringLiteral("Image2"), {504, 8, 126, 85});
+    c_.Image2->setPixmap(QPixmap::fromImage(widgets::logoPicture()));
     c_.Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     c_.Label1_1 = makeLabel(scene, QStringLiteral("Label1(1)"), captions_.Label1_1, {592, 88, 41, 17}, {});
@@ -154,7 +154,8 @@ void Form1::buildControls(sound::SoundPlayer* player) {
     // they are never drawn.
     for (int n = 1; n <= 2; ++n) {
         c_.EmbedSound1[n] = new SoundControl(scene, player);
-        place(c_.EmbedSound1[n], QStringLiteral("EmbedSound1(%1)").arg(n), {n == 1 ? 320 : 376, 16, 32, 32});
+        widgets::place(c_.EmbedSound1[n], QStringLiteral("EmbedSound1(%1)").arg(n),
+                       {n == 1 ? 320 : 376, 16, 32, 32});
         c_.EmbedSound1[n]->UserControl_ReadProperties(sound::storedBag(n));
     }
 

@@ -36,8 +36,8 @@ bool showsBeside(const QRect& frame, const QRect& cover) {
 Form2::Form2(game::RandomSource* random, desktop::Platform platform)
     : random_(random), platform_(std::move(platform)) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(launcherCaption());
-    setWindowIcon(programIcon());
+    setWindowTitle(texts::launcherCaption());
+    setWindowIcon(widgets::programIcon());
     // A fixed single border: title bar with the window menu and a close box, no minimise or
     // maximise button, not resizable.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-namespace ui {
+namespace widgets {
 
 namespace {
 
@@ -56,4 +56,4 @@ QFont designedFont(const char* family, int pixelSize, bool bold) {
     return font;
 }
 
-} // namespace ui
+} // namespace widgets

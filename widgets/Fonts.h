@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace ui {
+namespace widgets {
 
 // Maps "Comic Sans MS" to Comic Neue and "MS Sans Serif" to DejaVu Sans (or Liberation Sans), for
 // anything that asks for the designed names. Call once after the application exists.
@@ -27,4 +27,4 @@ QString faceToAskFor(const QString& designed, const QStringList& standIns,
 inline constexpr const char* kComicSans = "Comic Sans MS";
 inline constexpr const char* kSansSerif = "MS Sans Serif";
 
-} // namespace ui
+} // namespace widgets

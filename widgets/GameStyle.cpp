@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <QStyle>
 
-namespace ui {
+namespace widgets {
 
 void useGameStyle() {
     // Built into every Qt, whatever style plug-ins or theme the desktop has.
@@ -34,4 +34,4 @@ void place(QWidget* control, const QString& name, QRect geometry) {
     control->setGeometry(geometry);
 }
 
-} // namespace ui
+} // namespace widgets

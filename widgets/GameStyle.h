@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QWidget>
 
-namespace ui {
+namespace widgets {
 
 // Pins the whole program to Qt's built-in "Windows" style and its palette, so that no desktop style
 // or theme redraws the controls: buttons and frames with classic raised edges, flat faces in their
@@ -20,4 +20,4 @@ void setColours(QWidget* control, QColor background, QColor text);
 // Sets the object name (the control's name in the game, "Label2(3)") and its place and size.
 void place(QWidget* control, const QString& name, QRect geometry);
 
-} // namespace ui
+} // namespace widgets

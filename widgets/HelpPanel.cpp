@@ -12,7 +12,7 @@
 #include <QPixmap>
 #include <vector>
 
-namespace ui {
+namespace widgets {
 
 namespace {
 
@@ -35,7 +35,7 @@ constexpr int kKeyWidth = 175;
 constexpr int kDoesX = kMargin + kKeyWidth + 5;
 
 // Which Ikonice each rule shows, in the order of HelpCaptions::rules.
-const std::vector<int> kRulePictures[HelpCaptions::kRules] = {
+const std::vector<int> kRulePictures[texts::HelpCaptions::kRules] = {
     {4, 5, 6, 7, 8},      // the digits 1 to 5
     {3},                  // the 0
     {12, 13, 14, 15, 16}, // the letter blocks A to E
@@ -56,7 +56,7 @@ QLabel* makeText(QWidget* parent, const QString& name, const QString& text, QRec
 
 } // namespace
 
-HelpPanel::HelpPanel(QWidget* playfield, const HelpCaptions& captions) : QFrame(playfield) {
+HelpPanel::HelpPanel(QWidget* playfield, const texts::HelpCaptions& captions) : QFrame(playfield) {
     setObjectName(QStringLiteral("HelpPanel"));
     setFrameShape(QFrame::Box);
     setLineWidth(2);
@@ -67,7 +67,7 @@ HelpPanel::HelpPanel(QWidget* playfield, const HelpCaptions& captions) : QFrame(
 
     makeText(this, QStringLiteral("HelpTitle"), captions.title, {kMargin, 4, kRight - kMargin, 20}, 16, true,
              kHeading);
-    for (int k = 0; k < HelpCaptions::kRules; ++k) {
+    for (int k = 0; k < texts::HelpCaptions::kRules; ++k) {
         const int top = kRulesTop + k * kRuleHeight;
         const std::vector<int>& pictures = kRulePictures[k];
         for (std::size_t j = 0; j < pictures.size(); ++j) {
@@ -86,14 +86,14 @@ HelpPanel::HelpPanel(QWidget* playfield, const HelpCaptions& captions) : QFrame(
     }
     makeText(this, QStringLiteral("HelpKeysTitle"), captions.keysTitle,
              {kMargin, kKeysTop - 18, kRight - kMargin, 17}, 13, true, kHeading);
-    for (int k = 0; k < HelpCaptions::kKeys; ++k) {
+    for (int k = 0; k < texts::HelpCaptions::kKeys; ++k) {
         const int top = kKeysTop + k * kKeyHeight;
         makeText(this, QStringLiteral("HelpKey(%1)").arg(k), captions.keys[k],
                  {kMargin, top, kKeyWidth, kKeyHeight}, 11, true, kInk);
         makeText(this, QStringLiteral("HelpDoes(%1)").arg(k), captions.does[k],
                  {kDoesX, top, kRight - kDoesX, kKeyHeight}, 11, false, kInk);
     }
-    const int padTop = kKeysTop + HelpCaptions::kKeys * kKeyHeight + 3;
+    const int padTop = kKeysTop + texts::HelpCaptions::kKeys * kKeyHeight + 3;
     QLabel* pad = makeText(this, QStringLiteral("HelpPad"), captions.pad,
                            {kMargin, padTop, kRight - kMargin, kBottom - padTop}, 11, false, kInk);
     pad->setWordWrap(true);
@@ -119,4 +119,4 @@ void HelpPanel::mousePressEvent(QMouseEvent* event) {
     emit clicked();
 }
 
-} // namespace ui
+} // namespace widgets

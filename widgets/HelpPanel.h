@@ -7,13 +7,13 @@
 #include <QFrame>
 #include <QPointer>
 
-namespace ui {
+namespace widgets {
 
 class HelpPanel : public QFrame {
     Q_OBJECT
   public:
     // playfield: the panel covers all of it, above Continue, the table and the pause sign.
-    HelpPanel(QWidget* playfield, const HelpCaptions& captions);
+    HelpPanel(QWidget* playfield, const texts::HelpCaptions& captions);
     void showOver(); // over the playfield as it stands now, on top of its other children
     // Hides the panel; a focus that a click on it took goes back to the control that had it before.
     void putAway();
@@ -29,4 +29,4 @@ class HelpPanel : public QFrame {
     QPointer<QWidget> focusBefore_;
 };
 
-} // namespace ui
+} // namespace widgets

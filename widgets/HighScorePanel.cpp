@@ -11,7 +11,7 @@
 #include <QPalette>
 #include <QPushButton>
 
-namespace ui {
+namespace widgets {
 namespace {
 const QColor kPanelGreen{128, 255, 128};
 // Names that cannot be edited: a dark grey that reads at 8 : 1 on the panel's green and still
@@ -29,7 +29,7 @@ HighScorePanel::HighScorePanel(QWidget* parent) : QFrame(parent) {
 void HighScorePanel::buildControls() {
     if (controlsBuilt())
         return;
-    const PanelCaptions captions = panelCaptions();
+    const texts::PanelCaptions captions = texts::panelCaptions();
     label1_ = new QLabel(captions.Label1_0, this);
     place(label1_, QStringLiteral("Label1(0)"), {64, 24, 177, 25});
     setColours(label1_, kPanelGreen, QColor(128, 64, 0));
@@ -153,7 +153,7 @@ void HighScorePanel::setPanelVisible(bool visible) {
 }
 
 QString HighScorePanel::unreadableText() {
-    return unreadableCaption();
+    return texts::unreadableCaption();
 }
 
 void HighScorePanel::setUnreadableShown(bool shown) {
@@ -162,11 +162,11 @@ void HighScorePanel::setUnreadableShown(bool shown) {
 }
 
 void HighScorePanel::tellSaveFailed(const QString& reason) {
-    const PanelCaptions captions = panelCaptions();
+    const texts::PanelCaptions captions = texts::panelCaptions();
     QMessageBox box(QMessageBox::Warning, captions.saveFailedTitle, captions.saveFailed, QMessageBox::Ok,
                     window());
     box.setInformativeText(reason);
     box.exec();
 }
 
-} // namespace ui
+} // namespace widgets

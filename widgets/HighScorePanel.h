@@ -19,7 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace ui {
+namespace widgets {
 
 class HighScorePanel : public QFrame, public highscores::Panel {
     Q_OBJECT
@@ -88,4 +88,4 @@ class HighScorePanel : public QFrame, public highscores::Panel {
     std::optional<highscores::NewEntry> newEntry_;
 };
 
-} // namespace ui
+} // namespace widgets

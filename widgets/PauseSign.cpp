@@ -3,7 +3,7 @@
 #include "widgets/Fonts.h"
 #include "widgets/GameStyle.h"
 
-namespace ui {
+namespace widgets {
 
 namespace {
 constexpr int kWidth = 300;
@@ -29,4 +29,4 @@ void PauseSign::showOver() {
     show();
 }
 
-} // namespace ui
+} // namespace widgets

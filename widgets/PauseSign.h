@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-namespace ui {
+namespace widgets {
 
 class PauseSign : public QLabel {
   public:
@@ -12,4 +12,4 @@ class PauseSign : public QLabel {
     void showOver(); // centred on the playfield as it stands now, on top of its other children
 };
 
-} // namespace ui
+} // namespace widgets

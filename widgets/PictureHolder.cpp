@@ -5,7 +5,7 @@
 
 #include <QPixmap>
 
-namespace ui {
+namespace widgets {
 namespace {
 inline constexpr int kBorder = 2;
 }
@@ -25,4 +25,4 @@ void PictureHolder::setPicture(const QImage& picture) {
     resize(picture.width() + 2 * kBorder, picture.height() + 2 * kBorder);
 }
 
-} // namespace ui
+} // namespace widgets

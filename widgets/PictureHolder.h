@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QLabel>
 
-namespace ui {
+namespace widgets {
 
 class PictureHolder : public QLabel {
     Q_OBJECT
@@ -25,4 +25,4 @@ class PictureHolder : public QLabel {
     QImage drawable_;
 };
 
-} // namespace ui
+} // namespace widgets

@@ -9,7 +9,7 @@
 #include <QResource>
 #include <cstring>
 
-namespace ui {
+namespace widgets {
 
 namespace {
 
@@ -70,4 +70,4 @@ QIcon programIcon() {
     return QIcon(QPixmap::fromImage(picture(QString::fromLatin1(assets::windowIconPath))));
 }
 
-} // namespace ui
+} // namespace widgets

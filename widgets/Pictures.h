@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QImage>
 
-namespace ui {
+namespace widgets {
 
 QImage ikonicePicture(int index); // 1..16: the object pictures
 QImage avionPicture();            // the ship
@@ -17,4 +17,4 @@ QIcon programIcon();
 // else (too short, another layout, a size that does not add up).
 QImage pictureFromPixels(QByteArrayView data);
 
-} // namespace ui
+} // namespace widgets

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <utility>
 
-namespace ui {
+namespace widgets {
 namespace {
 // What shows where the background picture does not reach (and instead of it, when it is missing).
 const QColor kNoPicture{135, 190, 235};
@@ -309,4 +309,4 @@ void Playfield::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
-} // namespace ui
+} // namespace widgets

@@ -14,7 +14,7 @@ namespace desktop {
 class PlayfieldSurface;
 }
 
-namespace ui {
+namespace widgets {
 
 class Playfield : public QWidget {
     Q_OBJECT
@@ -79,4 +79,4 @@ class Playfield : public QWidget {
     std::unique_ptr<desktop::PlayfieldSurface> surface_; // the native way to the screen, where there is one
 };
 
-} // namespace ui
+} // namespace widgets

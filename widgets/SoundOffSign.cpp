@@ -3,7 +3,7 @@
 #include "widgets/Fonts.h"
 #include "widgets/GameStyle.h"
 
-namespace ui {
+namespace widgets {
 
 QLabel* makeSoundOffSign(QWidget* scene, const QString& caption) {
     auto* sign = new QLabel(caption, scene);
@@ -15,4 +15,4 @@ QLabel* makeSoundOffSign(QWidget* scene, const QString& caption) {
     return sign;
 }
 
-} // namespace ui
+} // namespace widgets

@@ -3,9 +3,9 @@
 
 #include <QLabel>
 
-namespace ui {
+namespace widgets {
 
 // Stands between the status labels and the credit line, on bare cyan clear of every control.
 QLabel* makeSoundOffSign(QWidget* scene, const QString& caption);
 
-} // namespace ui
+} // namespace widgets

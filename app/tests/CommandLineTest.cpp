@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ui::test {
+namespace app::test {
 namespace {
 
 struct ArgumentsCase {
@@ -100,4 +100,4 @@ TEST(CommandLineHelp, ListsTheGamesOptionsAndKeepsQtsOptionsOutOfTheList) {
 }
 
 } // namespace
-} // namespace ui::test
+} // namespace app::test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ui::test {
+namespace input::test {
 namespace {
 
 struct KeyCase {
@@ -60,4 +60,4 @@ TEST(MouseButton, LeftOneRightTwoMiddleFourOthersZero) {
 }
 
 } // namespace
-} // namespace ui::test
+} // namespace input::test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ui::test {
+namespace texts::test {
 namespace {
 
 struct ChoiceCase {
@@ -56,4 +56,4 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"--lang empty", {"", "", "cs_CZ.UTF-8", ""}, "", "en"}));
 
 } // namespace
-} // namespace ui::test
+} // namespace texts::test

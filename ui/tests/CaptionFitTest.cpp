@@ -60,19 +60,19 @@ std::vector<Caption> captionsOf(QWidget* top) {
 }
 
 std::vector<std::string> allLanguages() {
-    std::vector<std::string> languages{kEnglish};
-    for (const std::string& code : gameCatalogues())
+    std::vector<std::string> languages{texts::kEnglish};
+    for (const std::string& code : texts::gameCatalogues())
         languages.push_back(code);
     return languages;
 }
 
 class CaptionFit : public ::testing::TestWithParam<std::string> {
   protected:
-    void TearDown() override { useLanguage(kEnglish); }
+    void TearDown() override { texts::useLanguage(texts::kEnglish); }
 };
 
 TEST_P(CaptionFit, EveryCaptionFitsItsControl) {
-    useLanguage(GetParam());
+    texts::useLanguage(GetParam());
     ShownForm1 shown;
     const Form1Controls& c = shown.form->controls();
     c.Frame1->buildControls();

@@ -76,7 +76,7 @@ QStringList placeholders(const QString& text) {
 }
 
 TEST(Catalogues, EveryCatalogueOfTheSourcesIsCompiledIntoTheGame) {
-    EXPECT_EQ(catalogueFiles(), gameCatalogues());
+    EXPECT_EQ(catalogueFiles(), texts::gameCatalogues());
 }
 
 class CatalogueCompleteness : public ::testing::TestWithParam<std::string> {};
@@ -141,10 +141,10 @@ void collectTexts(QWidget* top, std::vector<std::pair<std::string, QString>>& te
 class PseudoLanguage : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(useCatalogues(QStringLiteral(GLIM_PSEUDO_QM), {}))
+        ASSERT_TRUE(texts::useCatalogues(QStringLiteral(GLIM_PSEUDO_QM), {}))
             << "no pseudo-language at " GLIM_PSEUDO_QM;
     }
-    void TearDown() override { useLanguage(kEnglish); }
+    void TearDown() override { texts::useLanguage(texts::kEnglish); }
 };
 
 TEST_F(PseudoLanguage, EveryTextOfBothWindowsAndThePanelComesThroughTranslation) {
@@ -167,7 +167,7 @@ TEST_F(PseudoLanguage, EveryTextOfBothWindowsAndThePanelComesThroughTranslation)
 
 TEST_F(PseudoLanguage, TheSaveFailedMessageComesThroughTranslation) {
     ShownForm1 shown;
-    HighScorePanel* panel = shown.form->controls().Frame1;
+    widgets::HighScorePanel* panel = shown.form->controls().Frame1;
     QString title;
     QString text;
     QTimer::singleShot(0, [&] {

@@ -21,7 +21,7 @@ namespace ui::test {
            << (window.windowHandle() ? ", with" : ", without") << " a native window)";
 }
 
-QImage playfieldOnScreen(QWidget& window, Playfield& field) {
+QImage playfieldOnScreen(QWidget& window, widgets::Playfield& field) {
     field.waitUntilShown();
     return window.screen()
         ->grabWindow(window.winId(), 7, 7, 487, 372)

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 
-namespace ui {
+namespace widgets {
 class Playfield;
 }
 
@@ -23,6 +23,6 @@ inline constexpr std::chrono::seconds kExposureLimit{30};
 
 // What the window system holds for the playfield at (7, 7) of its 501 x 386 window, once the
 // playfield has shown itself: not a fresh rendering of the widget.
-QImage playfieldOnScreen(QWidget& window, Playfield& field);
+QImage playfieldOnScreen(QWidget& window, widgets::Playfield& field);
 
 } // namespace ui::test

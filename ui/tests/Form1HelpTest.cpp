@@ -29,8 +29,8 @@ QImage expectedPicture(int index, QSize size) {
     QImage expected(size, QImage::Format_RGB32);
     expected.fill(kFace);
     QPainter painter(&expected);
-    painter.drawImage(QPoint(0, 0),
-                      ikonicePicture(index).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    painter.drawImage(QPoint(0, 0), widgets::ikonicePicture(index).scaled(size, Qt::IgnoreAspectRatio,
+                                                                          Qt::SmoothTransformation));
     return expected;
 }
 

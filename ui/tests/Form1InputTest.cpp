@@ -187,7 +187,7 @@ namespace {
 TEST(NameBox, PastedLineBreaksBecomeBlanks) {
     ShownForm1 shown;
     Form1& form = *shown.form;
-    HighScorePanel& panel = *form.controls().Frame1;
+    widgets::HighScorePanel& panel = *form.controls().Frame1;
     panel.setPanelVisible(true);
     QLineEdit* box = panel.Text1(0);
     box->clear();

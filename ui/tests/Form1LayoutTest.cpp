@@ -238,7 +238,7 @@ TEST(Form1Panel, ControlsAreMadeOnlyOnceTheWindowHasTheFocus) {
     game::SeededRandom random(3);
     Form1 form(&random);
     form.load();
-    HighScorePanel& panel = *form.controls().Frame1;
+    widgets::HighScorePanel& panel = *form.controls().Frame1;
     QCoreApplication::processEvents();
     EXPECT_FALSE(panel.controlsBuilt());
     EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("Text1(0)")), nullptr);
@@ -307,32 +307,37 @@ TEST_P(FaceAskedFor, IsTheDesignedFaceWhereInstalledElseTheFirstInstalledStandIn
     const auto isInstalled = [&c](const QString& family) {
         return std::find(c.installed.begin(), c.installed.end(), family) != c.installed.end();
     };
-    EXPECT_EQ(faceToAskFor(QString::fromLatin1(c.designed), c.standIns, isInstalled),
+    EXPECT_EQ(widgets::faceToAskFor(QString::fromLatin1(c.designed), c.standIns, isInstalled),
               QString::fromLatin1(c.askedFor));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faces, FaceAskedFor,
-    ::testing::Values(
-        FaceCase{"ComicSansInstalled",
-                 kComicSans,
-                 {"Comic Neue"},
-                 {"Comic Sans MS", "Comic Neue"},
-                 "Comic Sans MS"},
-        FaceCase{
-            "ComicNeueStandsIn", kComicSans, {"Comic Neue"}, {"Comic Neue", "DejaVu Sans"}, "Comic Neue"},
-        FaceCase{"FirstStandIn",
-                 kSansSerif,
-                 {"DejaVu Sans", "Liberation Sans"},
-                 {"Liberation Sans", "DejaVu Sans"},
-                 "DejaVu Sans"},
-        FaceCase{"SecondStandIn",
-                 kSansSerif,
-                 {"DejaVu Sans", "Liberation Sans"},
-                 {"Liberation Sans"},
-                 "Liberation Sans"},
-        FaceCase{"NothingInstalled", kSansSerif, {"DejaVu Sans", "Liberation Sans"}, {}, "MS Sans Serif"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faces, FaceAskedFor,
+                         ::testing::Values(FaceCase{"ComicSansInstalled",
+                                                    widgets::kComicSans,
+                                                    {"Comic Neue"},
+                                                    {"Comic Sans MS", "Comic Neue"},
+                                                    "Comic Sans MS"},
+                                           FaceCase{"ComicNeueStandsIn",
+                                                    widgets::kComicSans,
+                                                    {"Comic Neue"},
+                                                    {"Comic Neue", "DejaVu Sans"},
+                                                    "Comic Neue"},
+                                           FaceCase{"FirstStandIn",
+                                                    widgets::kSansSerif,
+                                                    {"DejaVu Sans", "Liberation Sans"},
+                                                    {"Liberation Sans", "DejaVu Sans"},
+                                                    "DejaVu Sans"},
+                                           FaceCase{"SecondStandIn",
+                                                    widgets::kSansSerif,
+                                                    {"DejaVu Sans", "Liberation Sans"},
+                                                    {"Liberation Sans"},
+                                                    "Liberation Sans"},
+                                           FaceCase{"NothingInstalled",
+                                                    widgets::kSansSerif,
+                                                    {"DejaVu Sans", "Liberation Sans"},
+                                                    {},
+                                                    "MS Sans Serif"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ui::test

@@ -50,7 +50,7 @@ class PlayerKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(PlayerKeys, KeyGivesItsAction) {
     const KeyCase& c = GetParam();
-    EXPECT_EQ(playerAction(c.key, c.typing, c.paused), c.action);
+    EXPECT_EQ(input::playerAction(c.key, c.typing, c.paused), c.action);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PlayerKeys, ::testing::ValuesIn(kKeyCases),

@@ -34,9 +34,9 @@ void playLevel(Form1& form) {
 
 // The playfield as a clear leaves it: the sky at its own size from the top-left corner.
 QImage bareSky(QSize size) {
-    Playfield reference;
+    widgets::Playfield reference;
     reference.resize(size);
-    reference.setBackground(skyPicture());
+    reference.setBackground(widgets::skyPicture());
     return reference.image();
 }
 

@@ -10,8 +10,8 @@ namespace {
 
 const bool added = test_support::addProgramStep({.withApplication = [] {
     desktop::settleApplication(desktop::Platform::ofApplication());
-    ui::installFontSubstitutes();
-    ui::useGameStyle();
+    widgets::installFontSubstitutes();
+    widgets::useGameStyle();
 }});
 
 } // namespace

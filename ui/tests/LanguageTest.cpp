@@ -24,7 +24,7 @@ struct Captions {
 
 struct EnvironmentCase {
     const char* what;
-    LocaleEnvironment environment;
+    texts::LocaleEnvironment environment;
     std::optional<std::string> wanted;
     Captions captions;
 };
@@ -42,18 +42,18 @@ const Captions kCroatian{"Nastavi", "Još:", "Naizmjence", "Težina"};
 const Captions kSlovenian{"Naprej", "Manjka:", "Izmenično", "Težavnost"};
 const Captions kGerman{"Weiter", "Noch:", "Gemischt", "Schwierigkeit"};
 
-LocaleEnvironment lang(const char* value) {
+texts::LocaleEnvironment lang(const char* value) {
     return {"", "", value, ""};
 }
 
 class WindowLanguage : public ::testing::TestWithParam<EnvironmentCase> {
   protected:
-    void TearDown() override { useLanguage(kEnglish); }
+    void TearDown() override { texts::useLanguage(texts::kEnglish); }
 };
 
 TEST_P(WindowLanguage, TheMainWindowShowsTheCaptionsOfTheChosenLanguage) {
     const EnvironmentCase& c = GetParam();
-    useLanguage(chooseLanguage(c.environment, c.wanted, gameCatalogues()));
+    texts::useLanguage(texts::chooseLanguage(c.environment, c.wanted, texts::gameCatalogues()));
     ShownForm1 shown;
     const Form1Controls& controls = shown.form->controls();
     EXPECT_EQ(controls.Command2->text(), c.captions.Command2);
@@ -89,11 +89,11 @@ struct QtCase {
 
 class QtLanguage : public ::testing::TestWithParam<QtCase> {
   protected:
-    void TearDown() override { useLanguage(kEnglish); }
+    void TearDown() override { texts::useLanguage(texts::kEnglish); }
 };
 
 TEST_P(QtLanguage, QtsOwnTextsFollowTheGamesLanguage) {
-    useLanguage(GetParam().language);
+    texts::useLanguage(GetParam().language);
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), GetParam().cancel);
 }
 

@@ -14,7 +14,7 @@ inline constexpr QPoint kPlayfield{7, 7};
 inline constexpr QSize kPlayfieldSize{487, 372};
 
 const QImage& sky() {
-    static const QImage picture = skyPicture().convertToFormat(QImage::Format_RGB32);
+    static const QImage picture = widgets::skyPicture().convertToFormat(QImage::Format_RGB32);
     return picture;
 }
 

@@ -19,7 +19,7 @@ const bool added = test_support::addProgramStep({
                 setenv("QT_QPA_PLATFORM", "offscreen", 1);
             return true;
         },
-    .withApplication = [] { ui::installFontSubstitutes(); },
+    .withApplication = [] { widgets::installFontSubstitutes(); },
     .afterCases =
         [] {
 #if defined(__SANITIZE_ADDRESS__)

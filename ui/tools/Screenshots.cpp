@@ -27,8 +27,8 @@ bool save(ui::Form1& window, const QString& path) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ui::installFontSubstitutes();
-    ui::useGameStyle();
+    widgets::installFontSubstitutes();
+    widgets::useGameStyle();
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
 
     game::SeededRandom random(2026);

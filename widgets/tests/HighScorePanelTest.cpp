@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace ui::test {
+namespace widgets::test {
 namespace {
 
 QLabel* label3(HighScorePanel& panel, int k) {
@@ -140,4 +140,4 @@ TEST(HighScorePanel, UnreadableLineShowsBetweenTheEntriesAndOkAndGoesWithAReadab
 }
 
 } // namespace
-} // namespace ui::test
+} // namespace widgets::test

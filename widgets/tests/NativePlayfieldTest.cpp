@@ -13,8 +13,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace ui::test {
+namespace widgets::test {
 namespace {
+
+using ui::test::playfieldOnScreen;
+using ui::test::waitUntilExposed;
 
 using namespace std::chrono_literals;
 
@@ -149,4 +152,4 @@ TEST_F(NativePlayfield, ControlOnThePlayfieldStaysInFrontAndLeavesTheImageWhenHi
 }
 
 } // namespace
-} // namespace ui::test
+} // namespace widgets::test

@@ -37,7 +37,7 @@ const bool added = test_support::addProgramStep({
     .withApplication =
         [] {
             desktop::settleApplication(desktop::Platform::ofApplication());
-            ui::installFontSubstitutes();
+            widgets::installFontSubstitutes();
         },
     .atEnd =
         [] {

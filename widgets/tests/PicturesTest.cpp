@@ -12,7 +12,7 @@
 #include <cstring>
 #include <functional>
 
-namespace ui::test {
+namespace widgets::test {
 namespace {
 
 struct PictureCase {
@@ -119,4 +119,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace ui::test
+} // namespace widgets::test

@@ -12,8 +12,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace ui::test {
+namespace widgets::test {
 namespace {
+
+using ui::test::playfieldOnScreen;
+using ui::test::waitUntilExposed;
 
 // Every pixel tells where it came from, so a shifted or stretched copy shows at once.
 QImage numberedBackground(QSize size) {
@@ -189,4 +192,4 @@ TEST_F(PlayfieldImage, RefreshPaintsAtOnceWithoutWaitingForTheEventLoop) {
 }
 
 } // namespace
-} // namespace ui::test
+} // namespace widgets::test
