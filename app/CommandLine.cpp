@@ -131,7 +131,7 @@ QStringList argumentsOf(int argc, char** argv) {
     return list;
 }
 
-int give(const CommandLineAnswer& answer) {
+int writeAnswer(const CommandLineAnswer& answer) {
     const QByteArray bytes = answer.text.toLocal8Bit();
     std::FILE* stream = answer.toStandardError ? stderr : stdout;
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);

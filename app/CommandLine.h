@@ -41,6 +41,6 @@ CommandLine readCommandLine(const QStringList& arguments);
 QStringList argumentsOf(int argc, char** argv);
 
 // Writes the answer where it belongs and returns its exit code.
-int give(const CommandLineAnswer& answer);
+int writeAnswer(const CommandLineAnswer& answer);
 
 } // namespace app

@@ -39,7 +39,7 @@ desktop::OneGame claimDesktop(const desktop::Platform& platform) {
 // Qt's -display names the display the windows go to; it becomes $DISPLAY for the rest of the
 // process and the programs it starts, so that the one-game guard, the mode switch and the guardian
 // act on the screen the game is seen on.
-void settleDisplay(const app::GameOptions& options) {
+void exportDisplayArgument(const app::GameOptions& options) {
     if (!options.display.isEmpty())
         ::setenv("DISPLAY", options.display.toLocal8Bit().constData(), 1);
 }
@@ -50,8 +50,8 @@ int main(int argc, char* argv[]) {
     ui::startClock();
     const app::CommandLine commandLine = app::readCommandLine(app::argumentsOf(argc, argv));
     if (commandLine.answer)
-        return app::give(*commandLine.answer); // help, the version or a mistake: nothing is opened
-    settleDisplay(commandLine.options);        // before anything reads $DISPLAY or starts a thread
+        return app::writeAnswer(*commandLine.answer); // help, the version or a mistake: nothing is opened
+    exportDisplayArgument(commandLine.options);       // before anything reads $DISPLAY or starts a thread
     desktop::DisplayCheck displayCheck(
         desktop::DisplayEnvironment::current(commandLine.options.platform.toStdString()));
     if (const auto& problem = displayCheck.problem()) {
@@ -66,7 +66,7 @@ int main(int argc, char* argv[]) {
     // The platform is told once, here, and handed on; its application-wide settings come before
     // any window.
     const desktop::Platform platform = desktop::Platform::ofApplication();
-    desktop::settleApplication(platform);
+    desktop::applyApplicationSettings(platform);
     displayCheck.release(); // the application's own connection now keeps the server up
     ui::startStage("application");
     // One game per desktop, settled before the main window records and switches the screen's

@@ -96,8 +96,8 @@ void Form1::Form_Load() {
     startStage("desktop mode recorded");
     const bool switched = display::ApplyMode(0);
     startStage("mode switched");
-    placeOnGameOutput(switched);
-    startStage("placed on the game output");
+    placeOnGameMonitor(switched);
+    startStage("placed on the game's monitor");
 
     c_.Picture1->setGeometry(7, 7, 487, 372);
 
@@ -116,13 +116,13 @@ void Form1::Form_Load() {
     focusFirstInOrder();
 }
 
-// The window goes to the top-left corner of the output that was switched (or would have been) and
+// The window goes to the top-left corner of the monitor that was switched (or would have been) and
 // fills it; where the switch failed, the scene is drawn larger there.
-void Form1::placeOnGameOutput(bool switched) {
-    std::optional<desktop::GameOutput> output;
-    if (const auto place = display::gameOutput())
-        output = desktop::GameOutput{place->name, QRect(place->x, place->y, place->width, place->height)};
-    const desktop::GameScreen target = desktop::findGameScreen(output, switched);
+void Form1::placeOnGameMonitor(bool switched) {
+    std::optional<desktop::GameMonitor> monitor;
+    if (const auto place = display::gameMonitor())
+        monitor = desktop::GameMonitor{place->name, QRect(place->x, place->y, place->width, place->height)};
+    const desktop::GameScreen target = desktop::findGameScreen(monitor, switched);
     sceneFactor_ = target.factor;
     fullScreen_ = !switched;
     const QRect place = desktop::applyScale(target);
@@ -134,7 +134,7 @@ void Form1::placeOnGameOutput(bool switched) {
         setGeometry(place);
 }
 
-void Form1::showOnGameOutput() {
+void Form1::showOnGameMonitor() {
     if (fullScreen_)
         showFullScreen();
     else

@@ -75,10 +75,10 @@ class Form1 : public QWidget, public game::WindowOps {
     // loads the window at start and again when it is shown after having been closed on its own.
     void load();
     bool isLoaded() const { return loaded_; }
-    // Shows the loaded window over the whole game output: maximized where the display switched to
+    // Shows the loaded window over the whole of the game's monitor: maximized where the display switched to
     // 640 x 480, full screen around the scaled scene where it did not.
-    void showOnGameOutput();
-    // How many device pixels a scene pixel takes on the game's output: 1 where the display
+    void showOnGameMonitor();
+    // How many device pixels a scene pixel takes on the game's monitor: 1 where the display
     // switched, else the largest whole factor that fits (GameScreen.h).
     int sceneFactor() const { return sceneFactor_; }
     bool isTimer1Enabled() const { return timer1_.isActive(); }
@@ -138,7 +138,7 @@ class Form1 : public QWidget, public game::WindowOps {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void placeOnGameOutput(bool switched);
+    void placeOnGameMonitor(bool switched);
     void buildControls(sound::SoundPlayer* player); // Form1Controls.cpp
     void applyDesign();     // Form1Controls.cpp: stored places, parents, captions and visibility
     void applyFocusOrder(); // Form1Controls.cpp

@@ -80,7 +80,7 @@ void Form2::showForm1() {
         Form_Load();
     else if (!form1_->isLoaded())
         form1_->load(); // it was closed on its own: showing loads it again
-    form1_->showOnGameOutput();
+    form1_->showOnGameMonitor();
     form1_->raise();
     // Activating the window hands the keyboard to its focused control (Continue at start).
     form1_->activateWindow();

@@ -70,7 +70,7 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent) {
     refreshTimer_.setInterval(0);
     connect(&refreshTimer_, &QTimer::timeout, this, &Playfield::refresh);
     // The surface's window is a child of the playfield's own X window, so the playfield needs one
-    // (its siblings stay alien: desktop::settleApplication).
+    // (its siblings stay alien: desktop::applyApplicationSettings).
     surface_ = desktop::openPlayfieldSurface();
     if (surface_)
         setAttribute(Qt::WA_NativeWindow);

@@ -243,7 +243,7 @@ TEST(Form1Panel, ControlsAreMadeOnlyOnceTheWindowHasTheFocus) {
     EXPECT_FALSE(panel.controlsBuilt());
     EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("Text1(0)")), nullptr);
 
-    form.showOnGameOutput();
+    form.showOnGameMonitor();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel.controlsBuilt(); }));

@@ -9,7 +9,7 @@
 namespace {
 
 const bool added = test_support::addProgramStep({.withApplication = [] {
-    desktop::settleApplication(desktop::Platform::ofApplication());
+    desktop::applyApplicationSettings(desktop::Platform::ofApplication());
     widgets::installFontSubstitutes();
     widgets::useGameStyle();
 }});

@@ -9,7 +9,7 @@ namespace ui::test {
 ShownForm1::ShownForm1(std::uint64_t seed, sound::SoundPlayer* player)
     : random(seed), form(std::make_unique<Form1>(&random, player)) {
     form->load();
-    form->showOnGameOutput();
+    form->showOnGameMonitor();
     form->activateWindow();
     (void)QTest::qWaitForWindowExposed(form.get());
     // As a player finds it: the window has the focus and has made what it makes then.

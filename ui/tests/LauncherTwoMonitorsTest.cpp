@@ -35,7 +35,7 @@ using test_support::Subprocess;
 
 // Generous bounds on waiting for the game and the tools; nothing is expected to take this long.
 inline constexpr auto kAnswerTimeout = 30s;
-inline constexpr QRect kGameOutput{1024, 0, 640, 480}; // DUMMY1 once the game has switched it
+inline constexpr QRect kGameMonitor{1024, 0, 640, 480}; // DUMMY1 once the game has switched it
 
 std::string describe(const QRect& r) {
     std::ostringstream out;
@@ -230,7 +230,7 @@ TEST_F(LauncherOnTwoMonitors, TheLauncherNeverShowsAndAltTabLeavesTheMainWindowA
     std::string main;
     ASSERT_TRUE(waitUntil([&] { return !(main = mainWindow()).empty() && !launcher().empty(); }))
         << "no main window and launcher";
-    EXPECT_EQ(frameOf(main), kGameOutput);
+    EXPECT_EQ(frameOf(main), kGameMonitor);
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == main; })) << "active: " << activeWindow();
     std::this_thread::sleep_for(1s); // openbox and the game settle
     const QRect first = frameOf(launcher());

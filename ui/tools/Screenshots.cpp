@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
     game::SeededRandom random(2026);
     ui::Form1 form1(&random);
     form1.load();
-    form1.showOnGameOutput();
+    form1.showOnGameMonitor();
     QApplication::processEvents();
     bool ok = save(form1, out.filePath(QStringLiteral("screenshot-start.png")));
 

@@ -36,7 +36,7 @@ const bool added = test_support::addProgramStep({
     // The surface opens only with the desktop's settings made, as the game makes them at start.
     .withApplication =
         [] {
-            desktop::settleApplication(desktop::Platform::ofApplication());
+            desktop::applyApplicationSettings(desktop::Platform::ofApplication());
             widgets::installFontSubstitutes();
         },
     .atEnd =
