@@ -149,12 +149,8 @@ void Form1::resizeEvent(QResizeEvent*) {
 void Form1::Form_QueryUnload(bool& Cancel, std::int16_t /*UnloadMode*/) {
     c_.EmbedSound1[1]->StopSound();
     c_.EmbedSound1[2]->StopSound();
-    if (game_.state.Running) {
-        // The frame loop leaves at its next test; the tick this arms finds Running false.
-        game_.state.Running = false;
-        timer1_.start();
+    if (game_.stopLevel())
         Cancel = true;
-    }
     display::ApplyMode(1);
 }
 
@@ -199,7 +195,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == windowHandle() && loaded_) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
-        const bool held = game_.Paused || game_.HelpShown;
+        const bool held = game_.isPaused() || game_.isHelpShown();
         const auto action = input::playerAction(key->key(), typing, held);
         // While paused or under the help only the pause and help keys count, and no key reaches a
         // control: Enter or Space go on (or close the help) without pressing the focused button too.
@@ -246,7 +242,7 @@ void Form1::padPressed(gamepad::PadButton button) {
 // Alt+Tab, a locked screen) and stays paused when it comes back, until the player goes on. Under
 // the help a level is paused already, and the help stays for the player's return.
 void Form1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && loaded_ && !game_.HelpShown)
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && loaded_ && !game_.isHelpShown())
         game_.act(game::PlayerAction::Pause);
     QWidget::changeEvent(event);
 }

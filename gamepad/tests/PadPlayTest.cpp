@@ -262,13 +262,13 @@ TEST_P(PadPause, PausesTheLevelWhichStandsStillAndGoesOnWithThePad) {
             heightAtPause = s.ItemY[1];
             // Checked once the loop is held in its pause.
             QTimer::singleShot(100, &form, [&] {
-                EXPECT_TRUE(form.game().Paused);
+                EXPECT_TRUE(form.game().isPaused());
                 EXPECT_TRUE(form.isPauseSignShown());
                 EXPECT_EQ(pilot.frames(), framesAtPause);
                 EXPECT_EQ(s.ItemY[1], heightAtPause);
                 if (goOnWith)
                     EXPECT_TRUE(click(*goOnWith, game, out.button));
-                EXPECT_FALSE(form.game().Paused);
+                EXPECT_FALSE(form.game().isPaused());
                 EXPECT_FALSE(form.isPauseSignShown());
                 checked = true;
             });

@@ -112,7 +112,7 @@ TEST_P(HelpDuringALevel, F1PausesUnderThePanelAndItsKeyClosesItLeavingTheLevelPa
             pressKey(form, Qt::Key_F1);
             framesAtHelp = frame;
             QTimer::singleShot(100, &form, [&] {
-                EXPECT_TRUE(form.game().Paused);
+                EXPECT_TRUE(form.game().isPaused());
                 EXPECT_TRUE(form.isHelpShown());
                 const std::int16_t ship = s.ShipX;
                 const double height = s.ItemY[1];
@@ -134,7 +134,7 @@ TEST_P(HelpDuringALevel, F1PausesUnderThePanelAndItsKeyClosesItLeavingTheLevelPa
 
                 pressKey(form, GetParam().key);
                 EXPECT_FALSE(form.isHelpShown());
-                EXPECT_TRUE(form.game().Paused) << "the level stays paused";
+                EXPECT_TRUE(form.game().isPaused()) << "the level stays paused";
                 EXPECT_TRUE(form.isPauseSignShown());
                 QTest::qWait(100);
                 EXPECT_EQ(pilot.frames(), framesAtHelp) << "nothing moved after the help closed";
@@ -171,7 +171,7 @@ TEST(HelpBetweenLevels, ShowsAloneClosesWithoutPressingContinueAndLeavesTheKeysA
 
     pressKey(form, Qt::Key_F1);
     EXPECT_TRUE(form.isHelpShown());
-    EXPECT_FALSE(form.game().Paused);
+    EXPECT_FALSE(form.game().isPaused());
     EXPECT_FALSE(form.isPauseSignShown());
     expectHelpShownIn(form, c.Scene->grab().toImage());
     pressKey(form, Qt::Key_Right);
@@ -225,7 +225,7 @@ TEST(HelpUnderPlay, NewGameAndExitStillWorkUnderTheHelp) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.Running; }, 60000));
     EXPECT_TRUE(exitHeard);
     EXPECT_EQ(pilot.frames(), 3);
-    EXPECT_FALSE(form.game().Paused);
+    EXPECT_FALSE(form.game().isPaused());
     EXPECT_TRUE(form.isHelpShown()) << "the help stays until the player closes it";
     pressKey(form, Qt::Key_Escape);
     EXPECT_FALSE(form.isHelpShown());

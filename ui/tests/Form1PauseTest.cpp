@@ -100,12 +100,12 @@ TEST_P(PausedLevel, StandsStillUnderArrowsAndMouseAndGoesOnWithItsKey) {
             heightAtPause = s.ItemY[1];
             // Events keep coming while paused (timers, the other window); none moves the game.
             QTimer::singleShot(100, &form, [&] {
-                EXPECT_TRUE(form.game().Paused);
+                EXPECT_TRUE(form.game().isPaused());
                 EXPECT_TRUE(form.isPauseSignShown());
                 if (!other.isHidden()) {
                     form.activateWindow();
                     (void)QTest::qWaitForWindowActive(&form);
-                    EXPECT_TRUE(form.game().Paused) << "coming back does not go on";
+                    EXPECT_TRUE(form.game().isPaused()) << "coming back does not go on";
                 }
                 pressKey(form, Qt::Key_Left);
                 pressKey(form, Qt::Key_Right);
@@ -117,7 +117,7 @@ TEST_P(PausedLevel, StandsStillUnderArrowsAndMouseAndGoesOnWithItsKey) {
                 EXPECT_EQ(pilot.frames(), framesAtPause);
                 checkedWhilePaused = true;
                 pressKey(form, out);
-                EXPECT_FALSE(form.game().Paused);
+                EXPECT_FALSE(form.game().isPaused());
                 EXPECT_FALSE(form.isPauseSignShown());
             });
         }
@@ -130,7 +130,7 @@ TEST_P(PausedLevel, StandsStillUnderArrowsAndMouseAndGoesOnWithItsKey) {
     EXPECT_EQ(pilot.frames(), 8) << "the level went on after the pause";
     // Enter or Space went on without pressing a button: New Game ended the level, not Continue.
     EXPECT_TRUE(form.controls().Command2->isVisible());
-    EXPECT_FALSE(form.game().Paused);
+    EXPECT_FALSE(form.game().isPaused());
 }
 
 INSTANTIATE_TEST_SUITE_P(InAndOut, PausedLevel,
@@ -150,7 +150,7 @@ TEST(PauseKeysBetweenLevels, PauseNothingAndEnterStillPressesContinue) {
     Form1& form = *shown.form;
     for (Qt::Key k : {Qt::Key_P, Qt::Key_Pause, Qt::Key_Escape})
         pressKey(form, k);
-    EXPECT_FALSE(form.game().Paused);
+    EXPECT_FALSE(form.game().isPaused());
     EXPECT_FALSE(form.isPauseSignShown());
     Pilot pilot(form, Pilot::Aim::Idle);
     pilot.onFrame = [&](int frame) {
@@ -182,7 +182,7 @@ TEST(SoundOff, MSwitchesTheSoundAndItsSignAtAnyTime) {
             pressKey(form, Qt::Key_P);
             pressKey(form, Qt::Key_M); // off while paused, and the pause stays
             offAt.push_back(player.soundOff);
-            offAt.push_back(form.game().Paused);
+            offAt.push_back(form.game().isPaused());
             pressKey(form, Qt::Key_P);
         }
         if (frame == 4)
