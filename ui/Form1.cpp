@@ -1,34 +1,24 @@
-// Form1's load and close handling, its input and the window operations the rules use.
+// Form1's life: its controls made and loaded, the close asked and granted, the high-score panel's
+// OK, the keyboard's way through the controls and the sound switched off and on. Its placement,
+// its input and the window operations of the rules have files of their own beside this one.
 #include "ui/Form1.h"
 
-#include "desktop/GameScreen.h"
 #include "display/ScreenModule.h"
-#include "game/TickCount.h"
-#include "gamepad/Gamepad.h"
-#include "input/KeyCodes.h"
-#include "input/PadKeys.h"
-#include "input/PlayerKeys.h"
 #include "sound/SoundLayer.h"
 #include "ui/FocusKeeper.h"
-#include "ui/FrameLog.h"
 #include "ui/StartLog.h"
-#include "widgets/HelpPanel.h"
 #include "widgets/HighScorePanel.h"
 #include "widgets/PauseSign.h"
-#include "widgets/PictureHolder.h"
 #include "widgets/Playfield.h"
 #include "widgets/SoundOffSign.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
-#include <thread>
 
 namespace ui {
 
@@ -116,36 +106,6 @@ void Form1::Form_Load() {
     focusFirstInOrder();
 }
 
-// The window goes to the top-left corner of the monitor that was switched (or would have been) and
-// fills it; where the switch failed, the scene is drawn larger there.
-void Form1::placeOnGameMonitor(bool switched) {
-    std::optional<desktop::GameMonitor> monitor;
-    if (const auto place = display::gameMonitor())
-        monitor = desktop::GameMonitor{place->name, QRect(place->x, place->y, place->width, place->height)};
-    const desktop::GameScreen target = desktop::findGameScreen(monitor, switched);
-    sceneFactor_ = target.factor;
-    fullScreen_ = !switched;
-    const QRect place = desktop::applyScale(target);
-    if (target.screen)
-        setScreen(target.screen);
-    if (place.isEmpty())
-        move(0, 0);
-    else
-        setGeometry(place);
-}
-
-void Form1::showOnGameMonitor() {
-    if (fullScreen_)
-        showFullScreen();
-    else
-        showMaximized();
-}
-
-// The scene keeps the middle of the window, in whole pixels.
-void Form1::resizeEvent(QResizeEvent*) {
-    c_.Scene->move((width() - c_.Scene->width()) / 2, (height() - c_.Scene->height()) / 2);
-}
-
 void Form1::Form_QueryUnload(bool& Cancel, std::int16_t /*UnloadMode*/) {
     c_.EmbedSound1[1]->StopSound();
     c_.EmbedSound1[2]->StopSound();
@@ -180,73 +140,6 @@ void Form1::focusFirstInOrder() {
     }
 }
 
-namespace {
-
-bool isArrow(int key) {
-    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-}
-
-} // namespace
-
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    // The window system hands a key press to the window first, which passes it on to the focused
-    // control; catching it on the window sees each press once, whatever control has the focus.
-    // The press then goes on, so a focused button still takes Space or Enter.
-    if (event->type() == QEvent::KeyPress && watched == windowHandle() && loaded_) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
-        const bool held = game_.isPaused() || game_.isHelpShown();
-        const auto action = input::playerAction(key->key(), typing, held);
-        // While paused or under the help only the pause and help keys count, and no key reaches a
-        // control: Enter or Space go on (or close the help) without pressing the focused button too.
-        if (action == game::PlayerAction::SoundOnOff)
-            setSoundOff(!soundPlayer().isSoundOff());
-        if (held) {
-            if (action)
-                game_.act(*action);
-            return true;
-        }
-        game_.Form_keydown(input::virtualKeyCode(key->key()), input::shiftMask(key->modifiers()));
-        if (action)
-            game_.act(*action);
-        // The arrows steer the ship and nothing else: on a button they would walk the focus to its
-        // neighbour (Right then Enter on New Game pressed Exit), on a list change its entry. Only a
-        // name box, where the player types, still moves its cursor with them.
-        if (isArrow(key->key()) && !qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void Form1::usePad(gamepad::Gamepad& pad) {
-    connect(&pad, &gamepad::Gamepad::pressed, this, &Form1::padPressed);
-    connect(&pad, &gamepad::Gamepad::padRemoved, this, [this] {
-        if (loaded_)
-            game_.act(game::PlayerAction::Pause);
-    });
-}
-
-// A press goes to the window as the window system hands it a key, so eventFilter and the focused
-// control take it exactly as they take the keyboard's.
-void Form1::padPressed(gamepad::PadButton button) {
-    if (!loaded_ || !isActiveWindow() || !windowHandle())
-        return;
-    const Qt::Key key = input::padKey(button);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(windowHandle(), &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(windowHandle(), &release);
-}
-
-// A running level pauses by itself when the window stops being the active one (another window,
-// Alt+Tab, a locked screen) and stays paused when it comes back, until the player goes on. Under
-// the help a level is paused already, and the help stays for the player's return.
-void Form1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && loaded_ && !game_.isHelpShown())
-        game_.act(game::PlayerAction::Pause);
-    QWidget::changeEvent(event);
-}
-
 void Form1::closeEvent(QCloseEvent* event) {
     bool cancel = false;
     Form_QueryUnload(cancel, 0);
@@ -258,170 +151,6 @@ void Form1::closeEvent(QCloseEvent* event) {
     loaded_ = false;
     event->accept();
     emit unloaded();
-}
-
-// Only presses on the window's own surface arrive here, around the scene or on its bare cyan:
-// every control stops them. The game hears of them in scene coordinates.
-void Form1::mousePressEvent(QMouseEvent* event) {
-    const QPointF at = event->position() - QPointF(c_.Scene->pos());
-    game_.form_MouseDown(input::mouseButtonCode(event->button()), input::shiftMask(event->modifiers()),
-                         static_cast<float>(at.x()), static_cast<float>(at.y()));
-}
-
-// The second press of a double click is a press all the same.
-void Form1::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
-}
-
-void Form1::clearPlayfield() {
-    // While a level runs, only the frame loop clears the playfield, right after stamping the
-    // frame's start (a completed level and New Game clear Running first).
-    if (game_.state.Running)
-        qCDebug(lcFrame, "frame %d", static_cast<int>(game_.state.FrameStart));
-    sight_.clear();
-    c_.Picture1->clear();
-}
-
-void Form1::drawAvion(int x, int y) {
-    c_.Picture1->drawPicture(c_.avion->drawable(), x, y);
-}
-
-void Form1::drawIkonice(int index, int x, int y) {
-    c_.Picture1->drawPicture(c_.Ikonice.at(index)->drawable(), x, y);
-    sight_.picture(index, x, y);
-}
-
-void Form1::refreshPlayfield() {
-    c_.Picture1->refresh();
-    sight_.frame(game_.state.ShipX, c_.Label5->text());
-}
-
-void Form1::focusPlayfield() {
-    c_.Picture1->setFocus(Qt::OtherFocusReason);
-}
-
-// The control the game names, or nullptr for the timer, which is no widget.
-QWidget* Form1::control(game::Control control) const {
-    switch (control) {
-    case game::Control::Command2:
-        return c_.Command2;
-    case game::Control::Frame1:
-        return c_.Frame1;
-    case game::Control::Avion:
-        return c_.avion;
-    case game::Control::Menu1:
-        return c_.menu1;
-    case game::Control::Menu2:
-        return c_.menu2;
-    case game::Control::Timer1:
-        break;
-    }
-    return nullptr;
-}
-
-void Form1::setVisible(game::Control control, bool visible) {
-    QWidget* widget = this->control(control);
-    if (!widget)
-        return;
-    // Continue shows again while the playfield holds the focus after a won level (and after OK,
-    // whose panel handed the focus back to the playfield): it takes the focus then, so Enter or
-    // Space starts the next level. Keys still reach Form_keydown first.
-    const bool continueAfterLevel =
-        control == game::Control::Command2 && visible && focusWidget() == c_.Picture1;
-    widget->setVisible(visible);
-    if (continueAfterLevel)
-        widget->setFocus(Qt::OtherFocusReason);
-    if (control == game::Control::Command2)
-        qCDebug(lcSight, visible ? "continue shown" : "continue hidden");
-}
-
-void Form1::setIkoniceVisible(int index, bool visible) {
-    c_.Ikonice.at(index)->setVisible(visible);
-}
-
-void Form1::setEnabled(game::Control control, bool enabled) {
-    if (control != game::Control::Timer1) {
-        this->control(control)->setEnabled(enabled);
-    } else if (enabled) {
-        timer1_.start();
-    } else {
-        timer1_.stop();
-    }
-}
-
-int Form1::listIndex(game::Control list) {
-    if (list == game::Control::Menu1)
-        return c_.menu1->currentIndex();
-    if (list == game::Control::Menu2)
-        return c_.menu2->currentIndex();
-    return -1;
-}
-
-void Form1::setCaption(game::Label label, const std::string& text) {
-    QLabel* target = label == game::Label::Label5 ? c_.Label5 : c_.Cash2;
-    target->setText(QString::fromStdString(text));
-}
-
-void Form1::doEvents() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-void Form1::waitForEvents() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
-
-std::int32_t Form1::tickCount() {
-    return game::steadyTickCount();
-}
-
-void Form1::sleepFor(std::chrono::milliseconds duration) {
-    std::this_thread::sleep_for(duration);
-}
-
-void Form1::beep() {
-    QApplication::beep();
-}
-
-bool Form1::playSound(int n) {
-    return c_.EmbedSound1.at(n)->PlaySound();
-}
-
-void Form1::showHighScores() {
-    qCDebug(lcSight, "table shown");
-    highscores::ShowHighScores(*c_.Frame1, game_.state.Score, game_.state.FileNo);
-    if (isHelpShown())
-        helpPanel_->raise(); // a game lost as F1 came in: the table stands under the help
-}
-
-void Form1::showPauseSign(bool shown) {
-    if (shown)
-        pauseSign_->showOver();
-    else
-        pauseSign_->hide();
-}
-
-bool Form1::isPauseSignShown() const {
-    return !pauseSign_->isHidden();
-}
-
-void Form1::showHelp(bool shown) {
-    qCDebug(lcSight, shown ? "help shown" : "help hidden");
-    if (shown) {
-        // Made at the first F1, off the way to the first window, which does not need it.
-        if (!helpPanel_) {
-            helpPanel_ = new widgets::HelpPanel(c_.Picture1, texts::helpCaptions());
-            // A click on the help closes it and reaches nothing below it (Continue, the table).
-            connect(helpPanel_, &widgets::HelpPanel::clicked, this,
-                    [this] { game_.act(game::PlayerAction::Help); });
-        }
-        helpPanel_->showOver();
-    } else if (helpPanel_) {
-        helpPanel_->putAway();
-    }
-}
-
-bool Form1::isHelpShown() const {
-    return helpPanel_ && !helpPanel_->isHidden();
 }
 
 sound::SoundPlayer& Form1::soundPlayer() {

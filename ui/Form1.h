@@ -1,6 +1,9 @@
 // Form1, the game's main window: the playfield, the status labels, the buttons and lists, the
 // high-score panel, the hidden picture holders, the sound controls and Timer1. It owns the game
-// and carries out the window operations the rules ask for.
+// and carries out the window operations the rules ask for. Its jobs have a file each: its life
+// (Form1.cpp), the controls it is made of (Form1Controls.cpp), its place on the game's monitor
+// (Form1Placement.cpp), the player's input (Form1Input.cpp) and the window operations of the rules
+// (Form1WindowOps.cpp).
 #pragma once
 
 #include "game/Game.h"
