@@ -9,14 +9,13 @@ namespace sdl {
 
 namespace {
 
-// The names the libraries' ABI carries; the same for every SDL2 and SDL2_mixer 2.x.
-inline constexpr const char* kSdl = "libSDL2-2.0.so.0";
+// The name SDL2_mixer's ABI carries; the same for every 2.x.
 inline constexpr const char* kMixer = "libSDL2_mixer-2.0.so.0";
 
 // Never closed: SDL's threads run in them until the process ends. Loading is thread-safe: each
 // handle is a function-local static.
 void* sdlHandle() {
-    static void* const handle = dlopen(kSdl, RTLD_NOW | RTLD_LOCAL);
+    static void* const handle = dlopen(kSdlLibraryName, RTLD_NOW | RTLD_LOCAL);
     return handle;
 }
 
@@ -90,20 +89,6 @@ std::optional<Mixer> loadMixer() {
     return std::nullopt;
 }
 
-std::optional<VirtualJoysticks> loadVirtualJoysticks() {
-    void* l = sdlHandle();
-    VirtualJoysticks f{};
-    if (find(l, "SDL_JoystickAttachVirtualEx", f.AttachVirtualEx) &&
-        find(l, "SDL_JoystickDetachVirtual", f.DetachVirtual) && find(l, "SDL_JoystickOpen", f.Open) &&
-        find(l, "SDL_JoystickClose", f.Close) && find(l, "SDL_JoystickSetVirtualButton", f.SetButton) &&
-        find(l, "SDL_JoystickSetVirtualAxis", f.SetAxis) && find(l, "SDL_JoystickGetButton", f.GetButton) &&
-        find(l, "SDL_JoystickGetAxis", f.GetAxis) &&
-        find(l, "SDL_GameControllerGetButtonFromString", f.ButtonFromString) &&
-        find(l, "SDL_GameControllerGetAxisFromString", f.AxisFromString))
-        return f;
-    return std::nullopt;
-}
-
 } // namespace
 
 const Core* core() {
@@ -118,11 +103,6 @@ const Controllers* controllers() {
 
 const Mixer* mixer() {
     static const std::optional<Mixer> loaded = loadMixer();
-    return loaded ? &*loaded : nullptr;
-}
-
-const VirtualJoysticks* virtualJoysticks() {
-    static const std::optional<VirtualJoysticks> loaded = loadVirtualJoysticks();
     return loaded ? &*loaded : nullptr;
 }
 

@@ -2,14 +2,17 @@
 // program: linked in, they and the sixty-odd libraries they pull in (decoders, sound servers)
 // would be loaded by every start of the game before its window could show (the cost is in
 // docs/performance.md). Groups of functions, each loaded on its own: the sound needs the core and
-// the mixer, the pad the core and the game controllers (and a virtual pad the virtual joysticks),
-// and a group that cannot be found costs only what needs it.
+// the mixer, the pad the core and the game controllers, and a group that cannot be found costs only what
+// needs it.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 namespace sdl {
+
+// The name SDL2's ABI carries, the same for every SDL2 2.x; the tests' virtual pads load the same.
+inline constexpr const char* kSdlLibraryName = "libSDL2-2.0.so.0";
 
 // SDL2's own functions that every user of SDL in the game calls.
 struct Core {
@@ -47,27 +50,11 @@ struct Mixer {
     decltype(&::Mix_ChannelFinished) ChannelFinished;
 };
 
-// SDL2's virtual joysticks: the measuring pad the game plugs in when asked (GLIM_VIRTUAL_PAD) and
-// the tests' pads, played by name ("dpleft", "leftx") and read back.
-struct VirtualJoysticks {
-    decltype(&::SDL_JoystickAttachVirtualEx) AttachVirtualEx;
-    decltype(&::SDL_JoystickDetachVirtual) DetachVirtual;
-    decltype(&::SDL_JoystickOpen) Open;
-    decltype(&::SDL_JoystickClose) Close;
-    decltype(&::SDL_JoystickSetVirtualButton) SetButton;
-    decltype(&::SDL_JoystickSetVirtualAxis) SetAxis;
-    decltype(&::SDL_JoystickGetButton) GetButton;
-    decltype(&::SDL_JoystickGetAxis) GetAxis;
-    decltype(&::SDL_GameControllerGetButtonFromString) ButtonFromString;
-    decltype(&::SDL_GameControllerGetAxisFromString) AxisFromString;
-};
-
 // Each loads its library on the first call (from any thread) and keeps it for the rest of the
 // program: SDL's threads live in it. nullptr, now and on every later call, when the library or one
 // of the group's functions is missing.
 const Core* core();
 const Controllers* controllers();
 const Mixer* mixer();
-const VirtualJoysticks* virtualJoysticks();
 
 } // namespace sdl

@@ -7,6 +7,7 @@
 #include "sound/SoundLayer.h"
 #include "ui/FocusKeeper.h"
 #include "ui/StartLog.h"
+#include "ui/WindowOpsTap.h"
 #include "widgets/HighScorePanel.h"
 #include "widgets/PauseSign.h"
 #include "widgets/Playfield.h"
@@ -23,8 +24,8 @@
 namespace ui {
 
 Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
-    : ownRandom_(random ? nullptr : std::make_unique<game::ClockRandom>()),
-      game_(*this, random ? *random : *ownRandom_) {
+    : ownRandom_(random ? nullptr : std::make_unique<game::ClockRandom>()), tap_(tapWindowOps(*this)),
+      game_(tap_ ? *tap_ : *this, random ? *random : *ownRandom_) {
     buildControls(player);
     pauseSign_ = new widgets::PauseSign(c_.Picture1, captions_.pauseSign);
     player_ = player;

@@ -13,7 +13,6 @@
 #include "sound/EmbedSound.h"
 #include "texts/Captions.h"
 #include "ui/GuardianWatch.h"
-#include "ui/SightLog.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -152,6 +151,9 @@ class Form1 : public QWidget, public game::WindowOps {
     std::unique_ptr<game::ClockRandom> ownRandom_;
     // Asks focusOrder() at every focus change, so it must go before the rest of the window does.
     FocusKeeper* focusKeeper_ = nullptr;
+    // What the rules call in place of this window in the build the tests drive (WindowOpsTap.h);
+    // nothing in the game itself. Made before the game, which holds on to it.
+    std::unique_ptr<game::WindowOps> tap_;
     game::Game game_;
     Form1Controls c_;
     widgets::PauseSign* pauseSign_ = nullptr; // beside the designed controls, shown only while paused
@@ -166,7 +168,6 @@ class Form1 : public QWidget, public game::WindowOps {
     bool loaded_ = false;
     int sceneFactor_ = 1;
     bool fullScreen_ = false;
-    SightLog sight_; // what a player sees of each frame, when glim.sight is on
 };
 
 } // namespace ui

@@ -24,7 +24,6 @@ void Form1::clearPlayfield() {
     // frame's start (a completed level and New Game clear Running first).
     if (game_.state.Running)
         qCDebug(lcFrame, "frame %d", static_cast<int>(game_.state.FrameStart));
-    sight_.clear();
     c_.Picture1->clear();
 }
 
@@ -34,12 +33,10 @@ void Form1::drawAvion(int x, int y) {
 
 void Form1::drawIkonice(int index, int x, int y) {
     c_.Picture1->drawPicture(c_.Ikonice.at(index)->drawable(), x, y);
-    sight_.picture(index, x, y);
 }
 
 void Form1::refreshPlayfield() {
     c_.Picture1->refresh();
-    sight_.frame(game_.state.ShipX, c_.Label5->text());
 }
 
 void Form1::focusPlayfield() {
@@ -77,8 +74,6 @@ void Form1::setVisible(game::Control control, bool visible) {
     widget->setVisible(visible);
     if (continueAfterLevel)
         widget->setFocus(Qt::OtherFocusReason);
-    if (control == game::Control::Command2)
-        qCDebug(lcSight, visible ? "continue shown" : "continue hidden");
 }
 
 void Form1::setIkoniceVisible(int index, bool visible) {
@@ -133,7 +128,6 @@ bool Form1::playSound(int n) {
 }
 
 void Form1::showHighScores() {
-    qCDebug(lcSight, "table shown");
     highscores::ShowHighScores(*c_.Frame1, game_.state.Score, game_.state.FileNo);
     if (isHelpShown())
         helpPanel_->raise(); // a game lost as F1 came in: the table stands under the help
@@ -151,7 +145,6 @@ bool Form1::isPauseSignShown() const {
 }
 
 void Form1::showHelp(bool shown) {
-    qCDebug(lcSight, shown ? "help shown" : "help hidden");
     if (shown) {
         // Made at the first F1, off the way to the first window, which does not need it.
         if (!helpPanel_) {

@@ -3,7 +3,8 @@
 // the pad pulled out pauses the level again, with SDL2_mixer and without it, which costs the sound
 // (no sound device is opened) and nothing of the pad; the D-pad and the stick steer the ship one
 // column a press and repeat while held, as the game's own frame lines show; and the buttons do
-// nothing while another program's window is active.
+// nothing while another program's window is active. The game itself, started with the same
+// variable, plugs in no pad.
 #include "ui/tests/SightGame.h"
 
 #include "game/GameState.h"
@@ -256,6 +257,36 @@ TEST_P(RealGamePadMixer, SouthStartsALevelStartPausesAndGoesOnAndPullingThePadOu
     EXPECT_EQ(QFileInfo::exists(capture) && QFileInfo(capture).size() > 0, GetParam().mixer)
         << (GetParam().mixer ? "the sound device never opened" : "a sound device opened without the mixer");
 }
+
+// GLIM_VIRTUAL_PAD belongs to the driven build alone: the game a player has reads no variable of
+// the tests' drivers, and its pad thread finds no pad where the driven build's finds one.
+struct BuildCase {
+    const char* name;
+    bool driven;
+    int pads; // what the pad thread finds plugged in at its start
+};
+
+void PrintTo(const BuildCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class VirtualPadVariable : public ui::test::RealGame, public ::testing::WithParamInterface<BuildCase> {};
+
+TEST_P(VirtualPadVariable, PlugsAPadInOnlyInTheDrivenBuild) {
+    if (GetParam().driven)
+        useDrivenBuild();
+    ASSERT_NO_FATAL_FAILURE(startGame({"QT_LOGGING_RULES=glim.pad.debug=true", "GLIM_VIRTUAL_PAD=1"}));
+    ASSERT_TRUE(waitUntil([this] { return log().contains("glim.pad pads at the start: "); }, 30s))
+        << "the pad thread never looked for pads";
+    EXPECT_TRUE(log().contains("glim.pad pads at the start: " + QByteArray::number(GetParam().pads) + "\n"))
+        << log().toStdString();
+    EXPECT_EQ(log().contains("glim.pad pad 0 added"), GetParam().driven) << log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, VirtualPadVariable,
+                         ::testing::Values(BuildCase{"TheGame", false, 0},
+                                           BuildCase{"TheDrivenBuild", true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Mixer, RealGamePadMixer,
                          ::testing::Values(MixerCase{"WithTheMixer", true},

@@ -114,7 +114,7 @@ void RealGame::startGame(const QStringList& environment, const QStringList& argu
     game_.setProcessEnvironment(gameEnv);
     game_.setWorkingDirectory(folder());
     game_.setReadChannel(QProcess::StandardError);
-    game_.start(QStringLiteral(GLIM_BINARY), arguments);
+    game_.start(binary_, arguments);
     ASSERT_TRUE(game_.waitForStarted(10000));
     // The main window fills the screen with its cyan background once it is shown.
     QString seen;
@@ -188,7 +188,7 @@ int RealGame::startAgain(std::chrono::milliseconds limit) {
     QProcess beside;
     beside.setProcessEnvironment(game_.processEnvironment());
     beside.setWorkingDirectory(folder());
-    beside.start(QStringLiteral(GLIM_BINARY), {});
+    beside.start(binary_, {});
     if (!beside.waitForStarted(10000))
         return -1;
     if (!beside.waitForFinished(static_cast<int>(limit.count()))) {

@@ -49,6 +49,9 @@ class RealGame : public ::testing::Test {
     ~RealGame() override;
     // Called before SetUp: the server the test runs on (Xvfb unless told).
     void runOn(Server server) { serverKind_ = server; }
+    // Called before startGame: the game is the build the tests drive (tests/driven: the glim.sight
+    // log and GLIM_VIRTUAL_PAD), not the game a player has.
+    void useDrivenBuild() { binary_ = QStringLiteral(GLIM_DRIVEN_BINARY); }
     QString displayName() const { return displayName_; }
 
     void SetUp() override;
@@ -120,6 +123,7 @@ class RealGame : public ::testing::Test {
     QString windowOfSize(int width, int height);
 
     Server serverKind_ = Server::Xvfb;
+    QString binary_ = QStringLiteral(GLIM_BINARY);
     std::unique_ptr<test_support::XServerProcess> server_;
     QString displayName_;
     QProcessEnvironment env_;

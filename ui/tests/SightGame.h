@@ -18,8 +18,11 @@ inline constexpr auto kSightLevelStarts = std::chrono::seconds(60);
 // Games the pilot may play before it wins (see winDigitsLevel).
 inline constexpr int kSightGames = 3;
 
+// The driven build, whose glim.sight log says what a player sees.
 class SightGame : public RealGame {
   protected:
+    SightGame() { useDrivenBuild(); }
+
     // The log's lines of glim.sight not read yet, without the category's name.
     std::vector<QByteArray> newSightLines();
     // Waits for the first frame line after the ones read so far.
