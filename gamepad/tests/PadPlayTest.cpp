@@ -2,8 +2,8 @@
 // the stick steer one column per press and repeat while held, A presses the focused Continue,
 // Start and B pause, a pad pulled out pauses the level and one plugged in is picked up, Back shows
 // the help, and a pad moves nothing while another window is active.
-#include "Harness.h"
-#include "Pilot.h"
+#include "tests/support/windows/WindowInput.h"
+#include "tests/support/windows/FramePlayer.h"
 #include "VirtualPad.h"
 #include "gamepad/Gamepad.h"
 

@@ -5,7 +5,7 @@
 // column a press and repeat while held, as the game's own frame lines show; and the buttons do
 // nothing while another program's window is active. The game itself, started with the same
 // variable, plugs in no pad.
-#include "ui/tests/SightGame.h"
+#include "tests/support/realgame/SteeredGame.h"
 
 #include "game/GameState.h"
 

@@ -2,7 +2,7 @@
 // while the playfield was hidden, and the controls that lie on the playfield all show as the
 // playfield's image says, whatever happened while they could not be seen.
 #include "tests/support/WaitUntil.h"
-#include "ui/tests/Exposure.h"
+#include "tests/support/windows/Exposure.h"
 #include "widgets/PictureHolder.h"
 #include "widgets/Playfield.h"
 

@@ -2,7 +2,7 @@
 // holder's picture at 32 x 32 through its mask, refresh and repaint. These run on Qt's offscreen
 // platform and again on a real X server, where the playfield shows itself through its own window.
 #include "widgets/Playfield.h"
-#include "ui/tests/Exposure.h"
+#include "tests/support/windows/Exposure.h"
 #include "widgets/PictureHolder.h"
 
 #include <QGuiApplication>
