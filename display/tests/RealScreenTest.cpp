@@ -31,8 +31,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long a child may take to answer: generous, machines are shared and sanitizer builds slow.
-inline constexpr auto kAnswerTimeout = 30s;
+// How long a child may take to answer.
+inline constexpr auto kAnswerTimeout = test_support::kGenerousWait;
 // The desktop's mode is back this soon after the game process is gone.
 inline constexpr auto kRestoredWithin = 1s;
 

@@ -21,6 +21,8 @@
 namespace gamepad::test {
 namespace {
 
+using namespace ::test_support;
+
 using namespace std::chrono_literals;
 
 struct MixerCase {
@@ -32,7 +34,7 @@ void PrintTo(const MixerCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class RealGamePad : public ui::test::SightGame {
+class RealGamePad : public test_support::SteeredGame {
   protected:
     QString padLines() { return filePath("pad-lines"); }
 
@@ -43,7 +45,7 @@ class RealGamePad : public ui::test::SightGame {
         lines.close();
         environment << "GLIM_VIRTUAL_PAD=" + padLines();
         startGame(environment);
-        ASSERT_TRUE(waitUntil([this] { return log().contains("glim.pad pad 0 added"); }, 30s))
+        ASSERT_TRUE(waitUntil([this] { return log().contains("glim.pad pad 0 added"); }, kGenerousWait))
             << log().toStdString();
     }
 
@@ -81,7 +83,7 @@ class RealGamePad : public ui::test::SightGame {
         auto look = [&] {
             for (const QByteArray& line : newSightLines()) {
                 lost_ = lost_ || line == "table shown";
-                if (const auto frame = ui::test::parseSightLine(line)) {
+                if (const auto frame = test_support::parseSightLine(line)) {
                     ship_ = frame->ship;
                     seen.ships.push_back(ship_);
                 }
@@ -101,9 +103,9 @@ class RealGamePad : public ui::test::SightGame {
         std::string found; // what the last step that a hazard ended had found wrong
         for (int game = 1; game <= kGames; ++game) {
             if (lost_) {
-                click(ui::test::kNewGameCentre);
-                click(ui::test::kContinueCentre);
-                const auto first = nextFrame(30s);
+                click(test_support::kNewGameCentre);
+                click(test_support::kContinueCentre);
+                const auto first = nextFrame(kGenerousWait);
                 ASSERT_TRUE(first) << "no level after New Game and Continue";
                 ship_ = first->ship;
                 lost_ = false;
@@ -139,7 +141,7 @@ class RealGamePad : public ui::test::SightGame {
 TEST_F(RealGamePad, DpadAndStickSteerOneColumnAPressAndRepeatWhileHeld) {
     ASSERT_NO_FATAL_FAILURE(startWithPad({"QT_LOGGING_RULES=glim.sight.debug=true;glim.pad.debug=true"}));
     play({"a down", "a up"});
-    const auto first = nextFrame(30s);
+    const auto first = nextFrame(kGenerousWait);
     ASSERT_TRUE(first) << "A did not press Continue";
     ASSERT_EQ(first->ship, game::kMiddleX / game::kCell);
     ship_ = first->ship;
@@ -207,13 +209,14 @@ TEST_F(RealGamePad, ButtonsDoNothingWhileAnotherWindowIsActive) {
     const QString main = mainWindow();
     ASSERT_FALSE(main.isEmpty());
     play({"a down", "a up"});
-    ASSERT_TRUE(waitUntil([this] { return framesLogged() >= 3; }, 30s)) << "A did not press Continue";
+    ASSERT_TRUE(waitUntil([this] { return framesLogged() >= 3; }, kGenerousWait))
+        << "A did not press Continue";
 
     // Beside the playfield, on the cyan; openbox makes it the active window.
     ASSERT_NO_FATAL_FAILURE(
         startOther(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+520+400"),
                                                 QStringLiteral("another program")}));
-    ASSERT_TRUE(waitUntil([&] { return !activeWindow().isEmpty() && activeWindow() != main; }, 30s))
+    ASSERT_TRUE(waitUntil([&] { return !activeWindow().isEmpty() && activeWindow() != main; }, kGenerousWait))
         << "the other program never became active";
     ASSERT_TRUE(standsStill()) << "the level did not pause when the other window became active";
 
@@ -224,7 +227,8 @@ TEST_F(RealGamePad, ButtonsDoNothingWhileAnotherWindowIsActive) {
     EXPECT_TRUE(standsStill()) << "the pad went on while another window was active";
 
     xdotool({"windowactivate", "--sync", main});
-    ASSERT_TRUE(waitUntil([&] { return activeWindow() == main; }, 30s)) << "the game never came back";
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == main; }, kGenerousWait))
+        << "the game never came back";
     EXPECT_TRUE(standsStill()) << "the level went on as the game came back";
     play({"start down", "start up"});
     EXPECT_TRUE(framesGoOn()) << "Start did not go on once the game was active again";
@@ -242,7 +246,8 @@ TEST_P(RealGamePadMixer, SouthStartsALevelStartPausesAndGoesOnAndPullingThePadOu
     ASSERT_NO_FATAL_FAILURE(startWithPad(environment));
 
     play({"a down", "a up"});
-    ASSERT_TRUE(waitUntil([this] { return framesLogged() >= 3; }, 30s)) << "A did not press Continue";
+    ASSERT_TRUE(waitUntil([this] { return framesLogged() >= 3; }, kGenerousWait))
+        << "A did not press Continue";
 
     play({"start down", "start up"});
     EXPECT_TRUE(standsStill()) << "Start did not pause the level";
@@ -250,7 +255,7 @@ TEST_P(RealGamePadMixer, SouthStartsALevelStartPausesAndGoesOnAndPullingThePadOu
     EXPECT_TRUE(framesGoOn()) << "Start did not go on";
 
     play({"out"});
-    EXPECT_TRUE(waitUntil([this] { return log().contains("glim.pad pad 0 removed"); }, 30s));
+    EXPECT_TRUE(waitUntil([this] { return log().contains("glim.pad pad 0 removed"); }, kGenerousWait));
     EXPECT_TRUE(standsStill()) << "pulling the pad out did not pause the level";
     EXPECT_TRUE(gameRunning());
     // The device opens 150 ms after the first focus: long past by now.
@@ -270,13 +275,14 @@ void PrintTo(const BuildCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class VirtualPadVariable : public ui::test::RealGame, public ::testing::WithParamInterface<BuildCase> {};
+class VirtualPadVariable : public test_support::GameOnServer,
+                           public ::testing::WithParamInterface<BuildCase> {};
 
 TEST_P(VirtualPadVariable, PlugsAPadInOnlyInTheDrivenBuild) {
     if (GetParam().driven)
         useDrivenBuild();
     ASSERT_NO_FATAL_FAILURE(startGame({"QT_LOGGING_RULES=glim.pad.debug=true", "GLIM_VIRTUAL_PAD=1"}));
-    ASSERT_TRUE(waitUntil([this] { return log().contains("glim.pad pads at the start: "); }, 30s))
+    ASSERT_TRUE(waitUntil([this] { return log().contains("glim.pad pads at the start: "); }, kGenerousWait))
         << "the pad thread never looked for pads";
     EXPECT_TRUE(log().contains("glim.pad pads at the start: " + QByteArray::number(GetParam().pads) + "\n"))
         << log().toStdString();

@@ -16,8 +16,7 @@
 namespace widgets::test {
 namespace {
 
-using ui::test::playfieldOnScreen;
-using ui::test::waitUntilExposed;
+using namespace ::test_support;
 
 using namespace std::chrono_literals;
 

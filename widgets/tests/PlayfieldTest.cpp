@@ -15,8 +15,7 @@
 namespace widgets::test {
 namespace {
 
-using ui::test::playfieldOnScreen;
-using ui::test::waitUntilExposed;
+using namespace ::test_support;
 
 // Every pixel tells where it came from, so a shifted or stretched copy shows at once.
 QImage numberedBackground(QSize size) {

@@ -1,4 +1,5 @@
-// Starting Xvfb and the real game, looking at the screen through Xlib and playing through xdotool.
+// Starting the server and the real game, looking at the screen through Xlib and playing through
+// xdotool.
 #include "tests/support/realgame/GameOnServer.h"
 
 #include "tests/support/Subprocess.h"
@@ -20,19 +21,17 @@
 #include <iostream>
 #include <vector>
 
-namespace ui::test {
+namespace test_support {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// Generous limits: the machine may be shared and loaded; none of them is what a test measures.
-inline constexpr auto kManagerStart = 20s;
-inline constexpr auto kWindowShown = 60s;
-inline constexpr auto kToolRun = 30s;
+// A main window shows within twice the generous wait, and a game left alone is lost within a few
+// minutes: bounds, not what a test measures.
+inline constexpr auto kWindowShown = 2 * kGenerousWait;
 inline constexpr auto kLostWithin = 180s;
-inline constexpr auto kProgramEnd = 30s;
 // A level that stops drawing frames without showing the table was won: Continue is back.
 inline constexpr auto kFramesStalled = 3s;
 
@@ -45,48 +44,40 @@ const QPoint kWindowSpots[] = {{3, 3}, {500, 470}, {636, 100}};
 
 } // namespace
 
-RealGame::RealGame() = default;
-RealGame::~RealGame() = default;
+GameOnServer::GameOnServer() = default;
+GameOnServer::~GameOnServer() = default;
 
-void RealGame::SetUp() {
-    if (!test_support::xdotoolInstalled())
+void GameOnServer::SetUp() {
+    if (!xdotoolInstalled())
         GTEST_SKIP() << "xdotool is needed";
     ASSERT_TRUE(folder_.isValid());
     if (serverKind_ == Server::XorgDummy) {
-        server_ = std::make_unique<test_support::XorgServer>(
-            test_support::XorgServer::start(test_support::dummyConfig()));
+        server_ = std::make_unique<XorgServer>(XorgServer::start(dummyConfig()));
         if (!server_->isRunning())
             GTEST_SKIP() << server_->failure();
     } else {
-        server_ = std::make_unique<test_support::XvfbServer>(test_support::XvfbServer::start());
+        server_ = std::make_unique<XvfbServer>(XvfbServer::start());
         if (!server_->isRunning() && server_->failure().find("is needed") != std::string::npos)
             GTEST_SKIP() << server_->failure();
         ASSERT_TRUE(server_->isRunning()) << server_->failure();
     }
     displayName_ = QString::fromStdString(server_->displayName());
-    env_ = QProcessEnvironment::systemEnvironment();
-    env_.insert("DISPLAY", displayName_);
-    env_.remove("QT_QPA_PLATFORM"); // the real X platform, as a player's desktop has it
-    env_.remove("WAYLAND_DISPLAY");
     x_ = XOpenDisplay(displayName_.toLatin1().constData());
     ASSERT_NE(x_, nullptr);
     // Where players are: under a window manager, which places, stacks and focuses the windows.
-    if (!test_support::WindowManager::isInstalled())
+    if (!WindowManager::isInstalled())
         GTEST_SKIP() << "openbox is needed";
-    windowManager_ = std::make_unique<test_support::WindowManager>(displayName_.toStdString(), kManagerStart);
+    windowManager_ = std::make_unique<WindowManager>(displayName_.toStdString(), kGenerousWait);
     ASSERT_TRUE(windowManager_->isRunning()) << windowManager_->failure();
     const Visual* visual = DefaultVisual(x_, DefaultScreen(x_));
     ASSERT_EQ(visual->red_mask, 0xff0000ul) << "screen() reads 8-bit red, green and blue";
     ASSERT_EQ(visual->blue_mask, 0x0000fful);
 }
 
-void RealGame::TearDown() {
-    if (game_.state() != QProcess::NotRunning) {
-        game_.terminate();
-        if (!game_.waitForFinished(10000))
-            game_.kill();
-        game_.waitForFinished();
-    }
+void GameOnServer::TearDown() {
+    if (game_)
+        log_ = QByteArray::fromStdString(game_->log());
+    game_.reset(); // terminated, and killed after a while
     if (x_)
         XCloseDisplay(x_);
     x_ = nullptr;
@@ -94,28 +85,21 @@ void RealGame::TearDown() {
         std::cerr << "the end of the game's log:\n" << log_.right(4000).toStdString() << '\n';
 }
 
-QByteArray RealGame::highScoreFile() const {
+QByteArray GameOnServer::highScoreFile() const {
     QFile file(filePath(QStringLiteral("Glim.nrz")));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void RealGame::startGame(const QStringList& environment, const QStringList& arguments) {
-    QProcessEnvironment gameEnv = env_;
-    gameEnv.insert("QT_LOGGING_RULES", "glim.frame.debug=true");
-    gameEnv.insert("QT_MESSAGE_PATTERN", "%{category} %{message}");
-    gameEnv.insert("SDL_AUDIODRIVER", "dummy");
-    // The game's own English texts, whatever language the machine running the tests speaks; a
-    // test that wants another language adds its setting here.
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
-        gameEnv.remove(variable);
-    gameEnv.insert("LANG", "C");
+void GameOnServer::startGame(const QStringList& environment, const QStringList& arguments) {
+    launch_ = gameOnDisplay(displayName_.toStdString(), folder().toStdString());
+    launch_.build = build_;
     for (const QString& setting : environment)
-        gameEnv.insert(setting.section('=', 0, 0), setting.section('=', 1));
-    game_.setProcessEnvironment(gameEnv);
-    game_.setWorkingDirectory(folder());
-    game_.setReadChannel(QProcess::StandardError);
-    game_.start(binary_, arguments);
-    ASSERT_TRUE(game_.waitForStarted(10000));
+        launch_.environment[setting.section('=', 0, 0).toStdString()] = setting.section('=', 1).toStdString();
+    for (const QString& argument : arguments)
+        launch_.arguments.push_back(argument.toStdString());
+    log_.clear();
+    game_ = std::make_unique<RunningGame>(launch_);
+    ASSERT_TRUE(game_->isStarted());
     // The main window fills the screen with its cyan background once it is shown.
     QString seen;
     const bool shown = waitUntil(
@@ -137,7 +121,7 @@ void RealGame::startGame(const QStringList& environment, const QStringList& argu
                        << (gameRunning() ? "" : "; the game has ended");
 }
 
-void RealGame::playUntilLost() {
+void GameOnServer::playUntilLost() {
     click(kContinueCentre);
     qsizetype frames = framesLogged();
     auto lastFrame = Clock::now();
@@ -146,7 +130,7 @@ void RealGame::playUntilLost() {
     const auto lost = test_support::waitUntil(
         [&] {
             drainLog();
-            if (game_.state() != QProcess::Running)
+            if (!gameRunning())
                 return ended = true;
             if (panelShown())
                 return true;
@@ -167,40 +151,29 @@ void RealGame::playUntilLost() {
     ASSERT_TRUE(lost) << "no lost game within " << kLostWithin.count() << " s; " << frames << " frames";
 }
 
-std::chrono::milliseconds RealGame::exitGame() {
+std::chrono::milliseconds GameOnServer::exitGame() {
     // From the click's command on: the game may well end before xdotool has.
     const auto clicked = Clock::now();
     click(kExitCentre);
-    // Polled without the log's pause: the pipe closes as the program ends.
-    const bool ended = static_cast<bool>(test_support::waitUntil([&] { return game_.waitForFinished(10); },
-                                                                 kProgramEnd, "the game's end", 0ms));
+    // Polled without the log's pause.
+    const auto status = game_->wait(kGenerousWait);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - clicked);
-    log_ += game_.readAllStandardError();
-    EXPECT_TRUE(ended) << "Exit did not end the program";
-    if (!ended)
+    drainLog();
+    EXPECT_TRUE(status) << "Exit did not end the program";
+    if (!status)
         return took;
-    EXPECT_EQ(game_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(game_.exitCode(), 0);
+    EXPECT_EQ(describeStatus(*status), "exit code 0");
     return took;
 }
 
-int RealGame::startAgain(std::chrono::milliseconds limit) {
-    QProcess beside;
-    beside.setProcessEnvironment(game_.processEnvironment());
-    beside.setWorkingDirectory(folder());
-    beside.start(binary_, {});
-    if (!beside.waitForStarted(10000))
-        return -1;
-    if (!beside.waitForFinished(static_cast<int>(limit.count()))) {
-        beside.kill();
-        beside.waitForFinished();
-        return -1;
-    }
-    return beside.exitStatus() == QProcess::NormalExit ? beside.exitCode() : -1;
+int GameOnServer::startAgain(std::chrono::milliseconds limit) {
+    return runGameToEnd(launch_, limit).exitCode();
 }
 
-void RealGame::startOther(const QString& program, const QStringList& arguments) {
-    other_.setProcessEnvironment(env_);
+void GameOnServer::startOther(const QString& program, const QStringList& arguments) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", displayName_);
+    other_.setProcessEnvironment(env);
     other_.start(program, arguments);
     ASSERT_TRUE(other_.waitForStarted(10000)) << program.toStdString();
 }
@@ -246,7 +219,7 @@ double contrastRatio(QRgb a, QRgb b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QString RealGame::windowOfSize(int width, int height) {
+QString GameOnServer::windowOfSize(int width, int height) {
     const QStringList ids =
         xdotool({"search", "--onlyvisible", "--name", "^Glim$"}).split('\n', Qt::SkipEmptyParts);
     const QString size = QStringLiteral("Geometry: %1x%2").arg(width).arg(height);
@@ -256,16 +229,16 @@ QString RealGame::windowOfSize(int width, int height) {
     return {};
 }
 
-QString RealGame::mainWindow() {
+QString GameOnServer::mainWindow() {
     return windowOfSize(640, 480);
 }
 
-QString RealGame::launcher() {
+QString GameOnServer::launcher() {
     return windowOfSize(312, 206);
 }
 
-QRect RealGame::launcherFrameOnScreen() const {
-    const QString id = const_cast<RealGame*>(this)->launcher();
+QRect GameOnServer::launcherFrameOnScreen() const {
+    const QString id = const_cast<GameOnServer*>(this)->launcher();
     if (id.isEmpty())
         return {};
     const QRect frame = windowFrameOnRoot(x_, id.toULong());
@@ -273,7 +246,7 @@ QRect RealGame::launcherFrameOnScreen() const {
         QRect(0, 0, DisplayWidth(x_, DefaultScreen(x_)), DisplayHeight(x_, DefaultScreen(x_))));
 }
 
-std::string RealGame::launcherPixelsShown() {
+std::string GameOnServer::launcherPixelsShown() {
     const QRect frame = launcherFrameOnScreen();
     const QImage with = screen();
     const QString id = launcher();
@@ -301,31 +274,31 @@ std::string RealGame::launcherPixelsShown() {
     return {};
 }
 
-std::unique_ptr<test_support::Subprocess> RealGame::startXdotool(const QStringList& arguments) {
+std::unique_ptr<Subprocess> GameOnServer::startXdotool(const QStringList& arguments) {
     std::vector<std::string> words;
     for (const QString& argument : arguments)
         words.push_back(argument.toStdString());
     return test_support::startXdotool(displayName_.toStdString(), words);
 }
 
-QString RealGame::xdotool(const QStringList& arguments) {
+QString GameOnServer::xdotool(const QStringList& arguments) {
     std::vector<std::string> words;
     for (const QString& argument : arguments)
         words.push_back(argument.toStdString());
-    const auto out = test_support::xdotool(displayName_.toStdString(), words, kToolRun);
+    const auto out = test_support::xdotool(displayName_.toStdString(), words, kGenerousWait);
     EXPECT_TRUE(out) << arguments.join(' ').toStdString();
     return QString::fromStdString(out.value_or(std::string{}));
 }
 
-void RealGame::click(QPoint at) {
+void GameOnServer::click(QPoint at) {
     xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }
 
-QImage RealGame::screen() const {
+QImage GameOnServer::screen() const {
     return grabScreen(x_);
 }
 
-bool RealGame::panelShown() const {
+bool GameOnServer::panelShown() const {
     const QImage now = screen();
     for (const QPoint spot : kPanelSpots)
         if (now.isNull() || now.pixel(spot) != kPanelGreen)
@@ -333,11 +306,11 @@ bool RealGame::panelShown() const {
     return true;
 }
 
-void RealGame::pause(std::chrono::milliseconds duration) {
+void GameOnServer::pause(std::chrono::milliseconds duration) {
     test_support::repeatFor(duration, [this] { drainLog(); });
 }
 
-bool RealGame::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+bool GameOnServer::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     // drainLog() is the poll's pause; done() is asked once more at the deadline with the log read.
     return static_cast<bool>(test_support::waitUntil(
         [&] {
@@ -347,13 +320,17 @@ bool RealGame::waitUntil(const std::function<bool()>& done, std::chrono::millise
         limit, "the test's condition", 0ms));
 }
 
-void RealGame::drainLog() {
+void GameOnServer::drainLog() {
     // Also the pause of every poll: returns as soon as the game writes, at the latest after 50 ms.
-    if (game_.state() == QProcess::Running)
-        game_.waitForReadyRead(50);
+    if (gameRunning())
+        game_->waitForLog(50ms);
     else
         QThread::msleep(50);
-    log_ += game_.readAllStandardError();
+    if (!game_)
+        return;
+    const std::string& all = game_->log();
+    if (all.size() > static_cast<std::size_t>(log_.size()))
+        log_.append(all.data() + log_.size(), static_cast<qsizetype>(all.size()) - log_.size());
 }
 
-} // namespace ui::test
+} // namespace test_support

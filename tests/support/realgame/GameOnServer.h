@@ -1,7 +1,10 @@
-// The real glim binary on an X server of its own (Xvfb, or Xorg with the dummy driver), seen through
-// the server's screen and driven with xdotool the way a player drives it: clicks, typed names, a
-// level left to run until it is lost.
+// The fixture of the real game on an X server of the test's own (Xvfb, or Xorg with the dummy
+// driver) under a window manager, seen through the server's screen and driven with xdotool the way
+// a player drives it: clicks, typed names, a level left to run until it is lost.
 #pragma once
+
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/realgame/RunningGame.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -9,7 +12,6 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <functional>
@@ -20,12 +22,10 @@
 struct _XDisplay; // Xlib's Display, kept out of the tests that include this
 
 namespace test_support {
+
 class Subprocess;
 class WindowManager;
 class XServerProcess;
-} // namespace test_support
-
-namespace ui::test {
 
 // Places on the 640 x 480 screen: the playfield is at (7, 7), Continue and the panel inside it.
 inline constexpr QPoint kContinueCentre{239, 195}; // Command2 at (176, 176) in the playfield
@@ -43,30 +43,32 @@ double contrastRatio(QRgb a, QRgb b); // WCAG 2: (lighter + 0.05) / (darker + 0.
 // driver with a 1024 x 768 desktop, which the game switches to 640 x 480 as on a monitor.
 enum class Server { Xvfb, XorgDummy };
 
-class RealGame : public ::testing::Test {
+class GameOnServer : public ::testing::Test {
   protected:
-    RealGame();
-    ~RealGame() override;
+    GameOnServer();
+    ~GameOnServer() override;
     // Called before SetUp: the server the test runs on (Xvfb unless told).
     void runOn(Server server) { serverKind_ = server; }
     // Called before startGame: the game is the build the tests drive (tests/driven: the glim.sight
     // log and GLIM_VIRTUAL_PAD), not the game a player has.
-    void useDrivenBuild() { binary_ = QStringLiteral(GLIM_DRIVEN_BINARY); }
+    void useDrivenBuild() { build_ = GameBuild::Driven; }
     QString displayName() const { return displayName_; }
 
     void SetUp() override;
     void TearDown() override;
 
-    // The game's working directory, where it keeps "Glim.nrz": a temporary one of its own unless
+    // The game's working directory, where it keeps "Glim.nrz": a scratch folder of its own unless
     // workIn() chose another (two games sharing one table).
-    QString folder() const { return otherFolder_.isEmpty() ? folder_.path() : otherFolder_; }
+    QString folder() const {
+        return otherFolder_.isEmpty() ? QString::fromStdString(folder_.path()) : otherFolder_;
+    }
     QString filePath(const QString& name) const { return folder() + QLatin1Char('/') + name; }
     // Called before startGame: the game works in this folder instead of its own.
     void workIn(const QString& folder) { otherFolder_ = folder; }
     QByteArray highScoreFile() const;
 
-    // Starts build/glim with these arguments in the working directory, with these additions to its
-    // environment, and waits for its main window.
+    // Starts the game (gameOnDisplay, RunningGame.h) with these arguments in the working directory,
+    // with these settings ("NAME=value") added to its environment, and waits for its main window.
     void startGame(const QStringList& environment = {}, const QStringList& arguments = {});
     // Presses Continue and lets the ship sit until the game is lost; a level won by chance is
     // continued. Fails the test when no loss comes within a generous limit.
@@ -74,21 +76,21 @@ class RealGame : public ::testing::Test {
     // Clicks Exit and expects the program to end with exit code 0; how long it took from the click
     // (xdotool started) to the end.
     std::chrono::milliseconds exitGame();
-    // Starts build/glim again beside the running game, in its folder and with its environment, and
+    // Starts the game again beside the running one, in its folder and with its environment, and
     // returns the second start's exit code; -1 when it did not end within the limit (it is then
     // killed) or did not end normally.
     int startAgain(std::chrono::milliseconds limit);
     // Starts `program` on the game's server and leaves it running until the test ends.
     void startOther(const QString& program, const QStringList& arguments);
 
-    bool gameRunning() const { return game_.state() == QProcess::Running; }
+    bool gameRunning() const { return game_ && game_->isRunning(); }
     // Lets the game and the window manager work for a while, reading the game's log meanwhile.
     void pause(std::chrono::milliseconds duration);
 
     QString xdotool(const QStringList& arguments);
     // xdotool started on the game's server and left running, for commands that must go out at the
     // same moment on two servers.
-    std::unique_ptr<test_support::Subprocess> startXdotool(const QStringList& arguments);
+    std::unique_ptr<Subprocess> startXdotool(const QStringList& arguments);
     void click(QPoint at);
     QImage screen() const;
     bool panelShown() const;
@@ -96,7 +98,7 @@ class RealGame : public ::testing::Test {
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
     // The running game, for killing it the way a power cut or a task manager would.
-    qint64 gameProcessId() const { return game_.processId(); }
+    qint64 gameProcessId() const { return game_ ? game_->pid() : 0; }
 
     // The game's two windows by their X ids (xdotool's decimal form): the 640 x 480 main window and
     // the launcher. Empty until they are mapped.
@@ -123,18 +125,18 @@ class RealGame : public ::testing::Test {
     QString windowOfSize(int width, int height);
 
     Server serverKind_ = Server::Xvfb;
-    QString binary_ = QStringLiteral(GLIM_BINARY);
-    std::unique_ptr<test_support::XServerProcess> server_;
+    GameBuild build_ = GameBuild::Player;
+    std::unique_ptr<XServerProcess> server_;
     QString displayName_;
-    QProcessEnvironment env_;
     _XDisplay* x_ = nullptr; // the test's own connection, for looking at the screen
-    std::unique_ptr<test_support::WindowManager> windowManager_;
-    QTemporaryDir folder_;
+    std::unique_ptr<WindowManager> windowManager_;
+    ScratchFolder folder_;
     QString otherFolder_;
-    QProcess game_;
+    GameLaunch launch_; // the last start's
+    mutable std::unique_ptr<RunningGame> game_;
     QProcess other_;
     QByteArray log_;
     int levelsContinued_ = 0;
 };
 
-} // namespace ui::test
+} // namespace test_support

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdlib>
 
-namespace ui::test {
+namespace test_support {
 namespace {
 
 inline constexpr int kHorizon = 48; // frames ahead; a new object needs more than 70 to come down
@@ -41,7 +41,7 @@ std::optional<SightFrame> parseSightLine(const QByteArray& line) {
     return frame;
 }
 
-void SightPilot::see(const SightFrame& frame) {
+void LevelPlanner::see(const SightFrame& frame) {
     fallers_.clear();
     for (std::size_t k = 0; k < frame.pictures.size(); ++k) {
         const SightFrame::Picture& p = frame.pictures[k];
@@ -59,7 +59,7 @@ void SightPilot::see(const SightFrame& frame) {
     need_ = ok ? std::optional<int>(need) : std::nullopt;
 }
 
-std::optional<int> SightPilot::target() const {
+std::optional<int> LevelPlanner::target() const {
     if (!need_)
         return std::nullopt;
     const int need = *need_;
@@ -163,4 +163,4 @@ std::optional<int> SightPilot::target() const {
     return best;
 }
 
-} // namespace ui::test
+} // namespace test_support

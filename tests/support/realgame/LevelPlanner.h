@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace ui::test {
+namespace test_support {
 
 // One frame's line: "ship C goal G P@C,R ...".
 struct SightFrame {
@@ -20,7 +20,7 @@ struct SightFrame {
 };
 std::optional<SightFrame> parseSightLine(const QByteArray& line);
 
-class SightPilot {
+class LevelPlanner {
   public:
     // Keys sent now reach the game within this many frames (a guess with room to spare, which the
     // test measures and reports).
@@ -45,4 +45,4 @@ class SightPilot {
     std::optional<int> need_;
 };
 
-} // namespace ui::test
+} // namespace test_support

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace ui::test {
+namespace test_support {
 
 namespace {
 
@@ -61,4 +61,4 @@ QImage grabScreen(Display* x, QRect area) {
     return image;
 }
 
-} // namespace ui::test
+} // namespace test_support

@@ -6,7 +6,7 @@
 
 struct _XDisplay; // Xlib's Display, kept out of the tests that include this
 
-namespace ui::test {
+namespace test_support {
 
 // The pixels of the area of the root window, or of all of it as it is now when the area is empty
 // (on Xorg the game's mode switch changes the root's size, which the connection's own figures from
@@ -14,4 +14,4 @@ namespace ui::test {
 // for an area off the screen, gives a null image instead of ending the test program.
 QImage grabScreen(_XDisplay* x, QRect area = {});
 
-} // namespace ui::test
+} // namespace test_support

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace ui::test {
+namespace test_support {
 
 namespace {
 
@@ -126,4 +126,4 @@ bool sameSound(const Burst& heard, const Burst& file) {
            std::abs(heard.peak - file.peak) <= file.peak * kPeakSlack;
 }
 
-} // namespace ui::test
+} // namespace test_support

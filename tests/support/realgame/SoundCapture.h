@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-namespace ui::test {
+namespace test_support {
 
 struct Samples {
     int rate = 0;
@@ -49,4 +49,4 @@ std::optional<Burst> soundOf(const QString& name);
 // barely moves a sound's length or how loud it gets, and this allows for that and nothing more.
 bool sameSound(const Burst& heard, const Burst& file);
 
-} // namespace ui::test
+} // namespace test_support

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
-namespace ui::test {
+namespace test_support {
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 inline constexpr auto kLevelStarts = 60s;
 } // namespace
 
-std::vector<QByteArray> SightGame::newSightLines() {
+std::vector<QByteArray> SteeredGame::newSightLines() {
     std::vector<QByteArray> lines;
     const QByteArray& all = log();
     for (qsizetype end; (end = all.indexOf('\n', read_)) >= 0; read_ = end + 1) {
@@ -24,7 +24,7 @@ std::vector<QByteArray> SightGame::newSightLines() {
     return lines;
 }
 
-std::optional<SightFrame> SightGame::nextFrame(std::chrono::milliseconds limit) {
+std::optional<SightFrame> SteeredGame::nextFrame(std::chrono::milliseconds limit) {
     std::optional<SightFrame> frame;
     waitUntil(
         [&] {
@@ -37,9 +37,9 @@ std::optional<SightFrame> SightGame::nextFrame(std::chrono::milliseconds limit) 
     return frame;
 }
 
-SightGame::WonLevel SightGame::winDigitsLevel(std::chrono::milliseconds limit, int games) {
+SteeredGame::WonLevel SteeredGame::winDigitsLevel(std::chrono::milliseconds limit, int games) {
     WonLevel result;
-    SightPilot pilot;
+    LevelPlanner pilot;
     int commanded = -1, framesSinceKeys = 0;
     const auto began = Clock::now();
     for (const auto giveUp = began + limit; !result.won && Clock::now() < giveUp;) {
@@ -70,7 +70,7 @@ SightGame::WonLevel SightGame::winDigitsLevel(std::chrono::milliseconds limit, i
             click(kNewGameCentre);
             click(kContinueCentre);
             EXPECT_TRUE(nextFrame(kLevelStarts)) << "no level after New Game and Continue";
-            pilot = SightPilot{};
+            pilot = LevelPlanner{};
             result.last.reset();
             commanded = -1;
             result.frames = framesSinceKeys = 0;
@@ -80,7 +80,7 @@ SightGame::WonLevel SightGame::winDigitsLevel(std::chrono::milliseconds limit, i
             continue;
         // One move at a time: the next is chosen once the ship stands where the last one sent it
         // (or the keys were lost on the way).
-        if (commanded >= 0 && result.last->ship != commanded && framesSinceKeys < 5 * SightPilot::kLatency)
+        if (commanded >= 0 && result.last->ship != commanded && framesSinceKeys < 5 * LevelPlanner::kLatency)
             continue;
         if (commanded >= 0)
             result.longestLag = std::max(result.longestLag, framesSinceKeys);
@@ -103,4 +103,4 @@ SightGame::WonLevel SightGame::winDigitsLevel(std::chrono::milliseconds limit, i
     return result;
 }
 
-} // namespace ui::test
+} // namespace test_support

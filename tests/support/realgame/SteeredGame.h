@@ -1,5 +1,5 @@
 // The real game played from its glim.sight log: the lines a test has not read yet, the next frame,
-// and a digits level won with the arrow keys by the SightPilot.
+// and a digits level won with the arrow keys by the LevelPlanner.
 #pragma once
 
 #include "tests/support/realgame/GameOnServer.h"
@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace ui::test {
+namespace test_support {
 
 // Generous limits for a level the pilot plays: a digits goal of up to 40 takes well under a minute
 // to catch; none of them is what a test measures.
@@ -19,9 +19,9 @@ inline constexpr auto kSightLevelStarts = std::chrono::seconds(60);
 inline constexpr int kSightGames = 3;
 
 // The driven build, whose glim.sight log says what a player sees.
-class SightGame : public RealGame {
+class SteeredGame : public GameOnServer {
   protected:
-    SightGame() { useDrivenBuild(); }
+    SteeredGame() { useDrivenBuild(); }
 
     // The log's lines of glim.sight not read yet, without the category's name.
     std::vector<QByteArray> newSightLines();
@@ -47,4 +47,4 @@ class SightGame : public RealGame {
     qsizetype read_ = 0;
 };
 
-} // namespace ui::test
+} // namespace test_support

@@ -4,7 +4,7 @@
 #include <X11/Xlib.h>
 #include <algorithm>
 
-namespace ui::test {
+namespace test_support {
 
 QRect windowFrameOnRoot(Display* x, unsigned long window) {
     XWindowAttributes attributes;
@@ -28,4 +28,4 @@ QRect windowFrameOnRoot(Display* x, unsigned long window) {
             attributes.height + int(extents[2] + extents[3])};
 }
 
-} // namespace ui::test
+} // namespace test_support

@@ -6,10 +6,10 @@
 
 struct _XDisplay;
 
-namespace ui::test {
+namespace test_support {
 
 // The window's outer frame in root coordinates: its own area widened by _NET_FRAME_EXTENTS (none
 // without a window manager). Empty when the window is gone.
 QRect windowFrameOnRoot(_XDisplay* x, unsigned long window);
 
-} // namespace ui::test
+} // namespace test_support

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace ui::test {
+namespace test_support {
 namespace {
 
 class ScreenGrabTest : public ::testing::Test {
@@ -64,4 +64,4 @@ TEST_F(ScreenGrabTest, GivesThePixelsAsDrawnAndNullForARefusedGrabWithoutEndingT
 }
 
 } // namespace
-} // namespace ui::test
+} // namespace test_support

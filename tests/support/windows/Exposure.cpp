@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QWindow>
 
-namespace ui::test {
+namespace test_support {
 
 ::testing::AssertionResult waitUntilExposed(QWidget& window, std::chrono::milliseconds limit) {
     const auto exposed = [&] { return window.windowHandle() && window.windowHandle()->isExposed(); };
@@ -29,4 +29,4 @@ QImage playfieldOnScreen(QWidget& window, widgets::Playfield& field) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-} // namespace ui::test
+} // namespace test_support

@@ -2,6 +2,8 @@
 // (bounded, and telling what it waited for when it gives up), and what the screen then shows.
 #pragma once
 
+#include "tests/support/WaitUntil.h"
+
 #include <QImage>
 #include <QWidget>
 #include <chrono>
@@ -11,18 +13,14 @@ namespace widgets {
 class Playfield;
 }
 
-namespace ui::test {
+namespace test_support {
 
-// Generous: on a loaded machine a window manager can take seconds to map a window; nothing is
-// expected to take this long.
-inline constexpr std::chrono::seconds kExposureLimit{30};
-
-// Delivers events until the window system has exposed the window, within the limit.
-::testing::AssertionResult waitUntilExposed(QWidget& window,
-                                            std::chrono::milliseconds limit = kExposureLimit);
+// Delivers events until the window system has exposed the window, within the limit (on a loaded
+// machine a window manager can take seconds to map a window).
+::testing::AssertionResult waitUntilExposed(QWidget& window, std::chrono::milliseconds limit = kGenerousWait);
 
 // What the window system holds for the playfield at (7, 7) of its 501 x 386 window, once the
 // playfield has shown itself: not a fresh rendering of the widget.
 QImage playfieldOnScreen(QWidget& window, widgets::Playfield& field);
 
-} // namespace ui::test
+} // namespace test_support

@@ -1,14 +1,14 @@
 // The pilot's look-ahead: which columns stay safe over the next frames, and how to get there.
 #include "tests/support/windows/FramePlayer.h"
 
-#include "tests/support/windows/WindowInput.h"
 #include "game/GameState.h"
+#include "tests/support/windows/WindowInput.h"
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
 
-namespace ui::test {
+namespace test_support {
 namespace {
 
 inline constexpr int kHorizon = 40; // frames; a respawned object needs more than 70 to come down
@@ -49,12 +49,12 @@ std::vector<Faller> fallers(const game::GameState& s) {
 
 } // namespace
 
-Pilot::Pilot(Form1& form, Aim aim) : form_(form), aim_(aim) {
+FramePlayer::FramePlayer(ui::Form1& form, Aim aim) : form_(form), aim_(aim) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { onYield(); });
     timer_.start(0); // a zero timer fires in every yield of the frame loop
 }
 
-void Pilot::onYield() {
+void FramePlayer::onYield() {
     const game::GameState& s = form_.game().state;
     // Only the first yield of each frame counts; the timer also fires outside the loop.
     if (!s.Running || s.Crashed || (seenFrame_ && s.FrameStart == lastFrameStart_))
@@ -72,7 +72,7 @@ void Pilot::onYield() {
         crash();
 }
 
-void Pilot::steerTo(int column) {
+void FramePlayer::steerTo(int column) {
     const game::GameState& s = form_.game().state;
     while (s.Running && !s.Crashed && s.ShipX / game::kCell != column) {
         pressKey(form_, s.ShipX / game::kCell < column ? Qt::Key_Right : Qt::Key_Left);
@@ -81,7 +81,7 @@ void Pilot::steerTo(int column) {
 }
 
 // Digits mode: catch digits that fit what remains, never a 0 or one too big, never a hazard.
-void Pilot::completeLevel() {
+void FramePlayer::completeLevel() {
     const game::GameState& s = form_.game().state;
     const int need = s.Target - s.Collected;
     const std::vector<Faller> all = fallers(s);
@@ -146,7 +146,7 @@ void Pilot::completeLevel() {
 }
 
 // Runs into the lowest hazard that still has to come down.
-void Pilot::crash() {
+void FramePlayer::crash() {
     const game::GameState& s = form_.game().state;
     int column = -1;
     double lowest = -1;
@@ -159,4 +159,4 @@ void Pilot::crash() {
         steerTo(column);
 }
 
-} // namespace ui::test
+} // namespace test_support

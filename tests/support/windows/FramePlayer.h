@@ -7,13 +7,13 @@
 #include <QTimer>
 #include <functional>
 
-namespace ui::test {
+namespace test_support {
 
-class Pilot {
+class FramePlayer {
   public:
     enum class Aim { CompleteLevel, Crash, Idle };
 
-    Pilot(Form1& form, Aim aim);
+    FramePlayer(ui::Form1& form, Aim aim);
 
     // Called with the frame number (from 1) in the yield of every frame, before the pilot moves.
     std::function<void(int frame)> onFrame;
@@ -26,7 +26,7 @@ class Pilot {
     void crash();
     void steerTo(int column);
 
-    Form1& form_;
+    ui::Form1& form_;
     Aim aim_;
     QTimer timer_;
     std::int32_t lastFrameStart_ = 0;
@@ -35,4 +35,4 @@ class Pilot {
     int keys_ = 0;
 };
 
-} // namespace ui::test
+} // namespace test_support

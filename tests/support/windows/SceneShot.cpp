@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
-namespace ui::test {
+namespace test_support {
 namespace {
 
 inline constexpr QRgb kCyan = qRgb(0, 255, 255);
@@ -87,4 +87,4 @@ QPoint onScreen(SceneOnScreen scene, QPoint scenePoint) {
     return scene.origin + scenePoint * scene.factor + QPoint(scene.factor / 2, scene.factor / 2);
 }
 
-} // namespace ui::test
+} // namespace test_support

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-namespace ui::test {
+namespace test_support {
 
 struct SceneOnScreen {
     QPoint origin; // the scene's top-left corner on the screen
@@ -36,4 +36,4 @@ bool showsSky(const QImage& shot, SceneOnScreen scene, QRect playfieldArea);
 // Where a scene point lies on the screen (the middle of its device pixels).
 QPoint onScreen(SceneOnScreen scene, QPoint scenePoint);
 
-} // namespace ui::test
+} // namespace test_support

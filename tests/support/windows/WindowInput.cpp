@@ -4,10 +4,10 @@
 #include <QTest>
 #include <QWindow>
 
-namespace ui::test {
+namespace test_support {
 
 ShownForm1::ShownForm1(std::uint64_t seed, sound::SoundPlayer* player)
-    : random(seed), form(std::make_unique<Form1>(&random, player)) {
+    : random(seed), form(std::make_unique<ui::Form1>(&random, player)) {
     form->load();
     form->showOnGameMonitor();
     form->activateWindow();
@@ -33,4 +33,4 @@ void clickOn(QWidget* control, Qt::MouseButton button, QPoint at) {
     QTest::mouseClick(top->windowHandle(), button, Qt::NoModifier, control->mapTo(top, at));
 }
 
-} // namespace ui::test
+} // namespace test_support

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace ui::test {
+namespace test_support {
 
 using sound::testing::RecordingPlayer;
 
@@ -20,7 +20,7 @@ using sound::testing::RecordingPlayer;
 struct ShownForm1 {
     explicit ShownForm1(std::uint64_t seed = 7, sound::SoundPlayer* player = nullptr);
     game::SeededRandom random;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<ui::Form1> form;
 };
 
 void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -29,4 +29,4 @@ void typeText(QWidget& window, const char* text);
 // A click at a point of `control` (its centre by default), delivered through its window.
 void clickOn(QWidget* control, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint(-1, -1));
 
-} // namespace ui::test
+} // namespace test_support

@@ -16,6 +16,8 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 struct Caption {
     std::string control;
     QString text;

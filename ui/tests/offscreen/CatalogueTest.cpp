@@ -25,6 +25,8 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 struct Message {
     QString translation;
     QString type; // "unfinished", "vanished", "obsolete" or empty

@@ -1,8 +1,8 @@
 // The help on the real main window: F1 during a level pauses it under the panel, which shows the
 // falling pictures beside their rules; F1, Escape and Enter close it with the level still paused;
 // between levels it shows alone; and once closed every designed key and button does what it did.
-#include "tests/support/windows/WindowInput.h"
 #include "tests/support/windows/FramePlayer.h"
+#include "tests/support/windows/WindowInput.h"
 #include "widgets/Pictures.h"
 #include "widgets/Playfield.h"
 
@@ -17,6 +17,8 @@
 
 namespace ui::test {
 namespace {
+
+using namespace ::test_support;
 
 const QRgb kFace = qRgb(255, 255, 192);
 
@@ -103,7 +105,7 @@ TEST_P(HelpDuringALevel, F1PausesUnderThePanelAndItsKeyClosesItLeavingTheLevelPa
     ShownForm1 shown{11, &player};
     Form1& form = *shown.form;
     const game::GameState& s = form.game().state;
-    Pilot pilot(form, Pilot::Aim::Idle);
+    FramePlayer pilot(form, FramePlayer::Aim::Idle);
 
     bool checked = false;
     int framesAtHelp = 0;
@@ -194,7 +196,7 @@ TEST(HelpBetweenLevels, ShowsAloneClosesWithoutPressingContinueAndLeavesTheKeysA
     clickOn(c.Scene, Qt::RightButton, {600, 385});
     clickOn(c.Scene, Qt::RightButton, {600, 385});
     EXPECT_EQ(s.ShipX, ship + 32);
-    Pilot pilot(form, Pilot::Aim::Idle);
+    FramePlayer pilot(form, FramePlayer::Aim::Idle);
     pilot.onFrame = [&](int frame) {
         if (frame == 2)
             clickOn(c.Command3);
@@ -209,7 +211,7 @@ TEST(HelpUnderPlay, NewGameAndExitStillWorkUnderTheHelp) {
     ShownForm1 shown{3};
     Form1& form = *shown.form;
     const game::GameState& s = form.game().state;
-    Pilot pilot(form, Pilot::Aim::Idle);
+    FramePlayer pilot(form, FramePlayer::Aim::Idle);
     bool exitHeard = false;
     QObject::connect(&form, &Form1::exitClicked, [&] { exitHeard = true; });
     pilot.onFrame = [&](int frame) {

@@ -19,6 +19,8 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 // A point of the scene's bare cyan, between the Skill frame and the status labels.
 inline constexpr QPoint kCyanSurface{600, 385};
 

@@ -1,7 +1,7 @@
 // The main window as it stands after its load: every control's container, place, size, caption,
 // colours and visibility, the fonts, the stacking and the keyboard focus.
-#include "tests/support/windows/WindowInput.h"
 #include "display/ScreenModule.h"
+#include "tests/support/windows/WindowInput.h"
 #include "widgets/Fonts.h"
 #include "widgets/HighScorePanel.h"
 #include "widgets/PictureHolder.h"
@@ -24,6 +24,8 @@
 
 namespace ui::test {
 namespace {
+
+using namespace ::test_support;
 
 struct ControlCase {
     std::string name;

@@ -1,8 +1,8 @@
 // Pausing a level on the real main window: the keys (and a lost focus) that pause and go on, the
 // sign, arrows and mouse buttons that do nothing while paused, and the keys that stay the controls'.
-#include "tests/support/windows/WindowInput.h"
-#include "tests/support/windows/FramePlayer.h"
 #include "input/PlayerKeys.h"
+#include "tests/support/windows/FramePlayer.h"
+#include "tests/support/windows/WindowInput.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +13,8 @@
 
 namespace ui::test {
 namespace {
+
+using namespace ::test_support;
 
 using game::PlayerAction;
 
@@ -86,7 +88,7 @@ TEST_P(PausedLevel, StandsStillUnderArrowsAndMouseAndGoesOnWithItsKey) {
     Form1& form = *shown.form;
     const game::GameState& s = form.game().state;
     QWidget other;
-    Pilot pilot(form, Pilot::Aim::Idle);
+    FramePlayer pilot(form, FramePlayer::Aim::Idle);
 
     bool checkedWhilePaused = false;
     int framesAtPause = 0;
@@ -152,7 +154,7 @@ TEST(PauseKeysBetweenLevels, PauseNothingAndEnterStillPressesContinue) {
         pressKey(form, k);
     EXPECT_FALSE(form.game().isPaused());
     EXPECT_FALSE(form.isPauseSignShown());
-    Pilot pilot(form, Pilot::Aim::Idle);
+    FramePlayer pilot(form, FramePlayer::Aim::Idle);
     pilot.onFrame = [&](int frame) {
         if (frame == 2)
             clickOn(form.controls().Command3);
@@ -173,7 +175,7 @@ TEST(SoundOff, MSwitchesTheSoundAndItsSignAtAnyTime) {
     EXPECT_TRUE(form.isSoundOffSignShown());
     EXPECT_FALSE(form.game().state.Running) << "M is no Continue";
 
-    Pilot pilot(form, Pilot::Aim::Idle);
+    FramePlayer pilot(form, FramePlayer::Aim::Idle);
     std::vector<bool> offAt;
     pilot.onFrame = [&](int frame) {
         if (frame == 2) {

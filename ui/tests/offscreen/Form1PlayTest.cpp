@@ -1,8 +1,8 @@
 // Whole levels on the real main window: the frame loop runs inside Timer1's tick and the pilot
 // plays through the arrow keys in the loop's yields; New Game, close requests and Exit arrive
 // there too.
-#include "tests/support/windows/WindowInput.h"
 #include "tests/support/windows/FramePlayer.h"
+#include "tests/support/windows/WindowInput.h"
 #include "ui/Form2.h"
 #include "widgets/HighScorePanel.h"
 #include "widgets/Pictures.h"
@@ -23,6 +23,8 @@
 
 namespace ui::test {
 namespace {
+
+using namespace ::test_support;
 
 // Presses Continue and lets the event loop run until the level is no longer running.
 void playLevel(Form1& form) {
@@ -81,7 +83,7 @@ TEST_F(Form1Play, PilotedDigitsLevelCompletesAndPreparesTheNext) {
     c.menu1->setCurrentIndex(0); // "Digits", picked before the first Continue
     c.menu2->setCurrentIndex(0); // "Easy"
     const int target = state.Target;
-    Pilot pilot(form, Pilot::Aim::CompleteLevel);
+    FramePlayer pilot(form, FramePlayer::Aim::CompleteLevel);
     playLevel(form);
 
     ASSERT_FALSE(state.Crashed) << "the pilot lost after " << pilot.frames() << " frames";
@@ -106,7 +108,7 @@ TEST_F(Form1Play, PilotedDigitsLevelCompletesAndPreparesTheNext) {
 }
 
 TEST_F(Form1Play, CrashLosesTheGameAndShowsTheHighScorePanel) {
-    Pilot pilot(form, Pilot::Aim::Crash);
+    FramePlayer pilot(form, FramePlayer::Aim::Crash);
     playLevel(form);
 
     EXPECT_TRUE(state.Crashed);
@@ -128,7 +130,7 @@ TEST_F(Form1Play, CrashLosesTheGameAndShowsTheHighScorePanel) {
 }
 
 TEST_F(Form1Play, NameTypedAfterALostGameIsSavedByOkAndANewGameWaits) {
-    Pilot pilot(form, Pilot::Aim::Crash);
+    FramePlayer pilot(form, FramePlayer::Aim::Crash);
     playLevel(form);
     ASSERT_TRUE(c.Frame1->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -151,7 +153,7 @@ TEST_F(Form1Play, NameTypedAfterALostGameIsSavedByOkAndANewGameWaits) {
 // the designed order to Continue, shown again by the new game, and the next Enter starts a level.
 // Regression: the focus stayed on the playfield, where Enter and Space do nothing.
 TEST_F(Form1Play, KeyboardAloneSavesWithOkAndStartsTheNextGameWithEnter) {
-    Pilot pilot(form, Pilot::Aim::Crash);
+    FramePlayer pilot(form, FramePlayer::Aim::Crash);
     playLevel(form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     ASSERT_EQ(QApplication::focusWidget(), c.Frame1->Text1(0));
@@ -178,7 +180,7 @@ struct EnterKey {
 class Form1PlayEnter : public Form1Play, public ::testing::WithParamInterface<EnterKey> {};
 
 TEST_P(Form1PlayEnter, EnterInTheNameBoxPressesOk) {
-    Pilot pilot(form, Pilot::Aim::Crash);
+    FramePlayer pilot(form, FramePlayer::Aim::Crash);
     playLevel(form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     ASSERT_EQ(QApplication::focusWidget(), c.Frame1->Text1(0));
@@ -202,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, Form1PlayEnter,
                          [](const ::testing::TestParamInfo<EnterKey>& info) { return info.param.name; });
 
 TEST_F(Form1Play, NewGameWhileTheTableWaitsForANameLeavesTheFileAlone) {
-    Pilot pilot(form, Pilot::Aim::Crash);
+    FramePlayer pilot(form, FramePlayer::Aim::Crash);
     playLevel(form);
     const QByteArray before = scratch.file("Glim.nrz");
     ASSERT_FALSE(before.isEmpty());
@@ -214,7 +216,7 @@ TEST_F(Form1Play, NewGameWhileTheTableWaitsForANameLeavesTheFileAlone) {
 }
 
 TEST_F(Form1Play, NewGameDuringPlayStopsTheLoopWithNothingMoreDrawn) {
-    Pilot pilot(form, Pilot::Aim::Idle);
+    FramePlayer pilot(form, FramePlayer::Aim::Idle);
     int framesAtClick = 0;
     pilot.onFrame = [&](int frame) {
         if (frame == 10) {
@@ -234,7 +236,7 @@ TEST_F(Form1Play, NewGameDuringPlayStopsTheLoopWithNothingMoreDrawn) {
 }
 
 TEST_F(Form1Play, CloseDuringPlayIsRefusedOnceThenGranted) {
-    Pilot pilot(form, Pilot::Aim::Idle);
+    FramePlayer pilot(form, FramePlayer::Aim::Idle);
     bool firstClose = true;
     pilot.onFrame = [&](int frame) {
         if (frame == 10)
@@ -269,7 +271,7 @@ TEST_F(Form1Play, StoredSoundsAreTheGamesTwoWavFilesEachFollowedByAZero) {
 }
 
 TEST_F(Form1Play, EveryCloseRequestStopsTheSoundsFirst) {
-    Pilot pilot(form, Pilot::Aim::Idle);
+    FramePlayer pilot(form, FramePlayer::Aim::Idle);
     std::size_t requestsBefore = 0;
     bool refused = false;
     pilot.onFrame = [&](int frame) {
@@ -307,7 +309,7 @@ void exitWhilePlaying(bool throughLauncherClose) {
         std::fprintf(stderr, "the main window never showed\n");
         std::_Exit(4); // any code but 0 fails the test that watches this process
     }
-    Pilot pilot(form, Pilot::Aim::Idle);
+    FramePlayer pilot(form, FramePlayer::Aim::Idle);
     pilot.onFrame = [&](int frame) {
         if (frame == 10) {
             std::fprintf(stderr, "ending during frame %d with the level running\n", frame);

@@ -16,6 +16,8 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 class Launcher : public ::testing::Test {
   protected:
     game::SeededRandom random{21};

@@ -15,6 +15,8 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 struct Captions {
     QString Command2;
     QString Label4_1;

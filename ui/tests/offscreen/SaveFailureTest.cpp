@@ -1,9 +1,9 @@
 // OK after a lost game where the table cannot be saved: the player is told in one message box over
 // the main window, with the system's reason, and the game goes on to a new game; the old file, if
 // any, stays as it was.
-#include "tests/support/windows/WindowInput.h"
+#include "tests/support/TableFolder.h"
 #include "tests/support/windows/FramePlayer.h"
-#include "highscores/tests/TempDirTest.h"
+#include "tests/support/windows/WindowInput.h"
 #include "widgets/HighScorePanel.h"
 
 #include <QApplication>
@@ -21,6 +21,8 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 struct ToldBox {
     int shown = 0;
     QString text;
@@ -35,7 +37,7 @@ ToldBox loseAndPressOk() {
     Form1& form = *shown.form;
     const Form1Controls& c = form.controls();
     {
-        Pilot pilot(form, Pilot::Aim::Crash);
+        FramePlayer pilot(form, FramePlayer::Aim::Crash);
         clickOn(c.Command2);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form.game().state.Running; }, 600000));
     }
@@ -76,7 +78,7 @@ void expectToldOnce(const ToldBox& told, const char* reason) {
         EXPECT_TRUE(told.reason.endsWith(QString::fromLatin1(reason))) << told.reason.toStdString();
 }
 
-using SaveFailureTold = highscores::testing::TempDirTest;
+using SaveFailureTold = test_support::TableFolderTest;
 
 TEST_F(SaveFailureTold, ReadOnlyDirectoryWithoutATable) {
     // As root the directory is locked with the immutable flag, which root cannot write through
@@ -98,7 +100,7 @@ TEST_F(SaveFailureTold, ReadOnlyDirectoryWithAWritableTableSavesInPlaceWithoutAW
     EXPECT_TRUE(fileBytes()->startsWith("Ana\r\n 0\r\n")) << "saved in place";
 }
 
-using SaveFailureOnFullDisk = highscores::testing::FullDiskTest;
+using SaveFailureOnFullDisk = test_support::TableOnFullDiskTest;
 
 TEST_F(SaveFailureOnFullDisk, IsToldAndTheOldTableStays) {
     const QByteArray old("Bob\r\n 0\r\nBob\r\n 0\r\nBob\r\n 0\r\nBob\r\n 0\r\nBob\r\n 0\r\n");

@@ -2,19 +2,20 @@
 // on the right: openbox pulls the launcher back from far off the screen onto the left monitor,
 // which the main window does not fill. Looked at through the server's own screen, driven with
 // xdotool.
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XServers.h"
 #include "tests/support/Xdotool.h"
 #include "tests/support/XrandrQuery.h"
+#include "tests/support/realgame/RunningGame.h"
 #include "tests/support/realgame/ScreenGrab.h"
 #include "tests/support/realgame/WindowFrame.h"
 
 #include <QDir>
 #include <QImage>
 #include <QRect>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -30,11 +31,11 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 using namespace std::chrono_literals;
 using test_support::Subprocess;
 
-// Generous bounds on waiting for the game and the tools; nothing is expected to take this long.
-inline constexpr auto kAnswerTimeout = 30s;
 inline constexpr QRect kGameMonitor{1024, 0, 640, 480}; // DUMMY1 once the game has switched it
 
 std::string describe(const QRect& r) {
@@ -63,7 +64,7 @@ class LauncherOnTwoMonitors : public ::testing::Test {
         const Visual* visual = DefaultVisual(x_, DefaultScreen(x_));
         ASSERT_EQ(visual->red_mask, 0xff0000ul);
         ASSERT_TRUE(folder_.isValid());
-        windowManager_.emplace(name, kAnswerTimeout);
+        windowManager_.emplace(name, kGenerousWait);
         ASSERT_TRUE(windowManager_->isRunning()) << windowManager_->failure();
     }
 
@@ -75,21 +76,14 @@ class LauncherOnTwoMonitors : public ::testing::Test {
     }
 
     static ::testing::AssertionResult waitUntil(const std::function<bool()>& done) {
-        return test_support::waitUntil(done, kAnswerTimeout, "the game's windows", 100ms);
+        return test_support::waitUntil(done, kGenerousWait, "the game's windows", 100ms);
     }
 
-    void startGame() {
-        game_.emplace(std::vector<std::string>{"/bin/sh", "-c", "cd \"$1\" && exec \"$2\"", "glim-in-folder",
-                                               folder_.path().toStdString(), GLIM_BINARY},
-                      std::map<std::string, std::string>{{"DISPLAY", server_->displayName()},
-                                                         {"QT_QPA_PLATFORM", "xcb"},
-                                                         {"SDL_AUDIODRIVER", "dummy"}});
-        game_->closeInput();
-    }
+    void startGame() { game_.emplace(gameOnDisplay(server_->displayName(), folder_.path())); }
 
     std::string xdotool(const std::vector<std::string>& arguments) {
         std::string answer =
-            test_support::xdotool(server_->displayName(), arguments, kAnswerTimeout).value_or(std::string{});
+            test_support::xdotool(server_->displayName(), arguments, kGenerousWait).value_or(std::string{});
         while (!answer.empty() && answer.back() == '\n')
             answer.pop_back();
         return answer;
@@ -186,7 +180,7 @@ class LauncherOnTwoMonitors : public ::testing::Test {
             }
             lit += shown;
         });
-        tool->wait(kAnswerTimeout);
+        tool->wait(kGenerousWait);
         return {lit, taken};
     }
 
@@ -218,8 +212,8 @@ class LauncherOnTwoMonitors : public ::testing::Test {
     std::optional<test_support::XorgServer> server_;
     Display* x_ = nullptr;
     std::optional<test_support::WindowManager> windowManager_;
-    QTemporaryDir folder_; // the game's working directory
-    std::optional<Subprocess> game_;
+    ScratchFolder folder_; // the game's working directory
+    std::optional<RunningGame> game_;
 };
 
 // Regression: openbox pulled the launcher from (-6667, -6667) to the left monitor's edge, where a

@@ -10,12 +10,14 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 using namespace std::chrono_literals;
 
-inline constexpr auto kWithin = 30s;
+inline constexpr auto kWithin = kGenerousWait;
 const QRgb kFace = qRgb(255, 255, 192); // the help's face, and the pause sign's
 
-class RealHelp : public SightGame {
+class RealHelp : public SteeredGame {
   protected:
     // Waits for the sight line, reading every line that comes before it.
     bool seen(const QByteArray& wanted) {

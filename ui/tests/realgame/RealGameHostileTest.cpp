@@ -12,6 +12,8 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kSanitized = true;
 #elif defined(__has_feature)
@@ -33,7 +35,7 @@ void PrintTo(const HostileName& c, std::ostream* out) {
     *out << c.label;
 }
 
-class RealGameHostileName : public RealGame, public ::testing::WithParamInterface<HostileName> {};
+class RealGameHostileName : public GameOnServer, public ::testing::WithParamInterface<HostileName> {};
 
 // The game's peak resident memory so far, in KiB, from the kernel's account of the process.
 long peakResidentKiB(qint64 pid) {

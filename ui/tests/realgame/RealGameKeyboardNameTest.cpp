@@ -7,6 +7,8 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 using namespace std::chrono_literals;
 
 struct EnterKey {
@@ -20,7 +22,7 @@ void PrintTo(const EnterKey& k, std::ostream* os) {
 
 const EnterKey kEnterKeys[] = {{"Return", "Return"}, {"KeypadEnter", "KP_Enter"}};
 
-class RealKeyboardName : public RealGame, public ::testing::WithParamInterface<EnterKey> {};
+class RealKeyboardName : public GameOnServer, public ::testing::WithParamInterface<EnterKey> {};
 
 // Regression: Enter in the name box did nothing, and nothing on the screen told the way to OK.
 TEST_P(RealKeyboardName, EnterInTheNameBoxSavesTheTypedName) {
@@ -29,7 +31,8 @@ TEST_P(RealKeyboardName, EnterInTheNameBoxSavesTheTypedName) {
     // With no file yet the score enters at rank 1, whose emptied box has the focus.
     xdotool({"type", "--delay", "40", "Mia"});
     xdotool({"key", GetParam().keysym});
-    ASSERT_TRUE(waitUntil([this] { return !panelShown(); }, 30s)) << "Enter in the name box did not press OK";
+    ASSERT_TRUE(waitUntil([this] { return !panelShown(); }, kGenerousWait))
+        << "Enter in the name box did not press OK";
     EXPECT_TRUE(highScoreFile().startsWith("Mia\r\n ")) << highScoreFile().toStdString();
 
     const qsizetype framesBefore = framesLogged();

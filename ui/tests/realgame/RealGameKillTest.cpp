@@ -2,7 +2,7 @@
 // and in one that takes no new file (the table itself writable): every kill leaves the old table
 // or the new one, never an empty or broken file, and at most one temporary file of the game's own.
 #include "highscores/NrzFormat.h"
-#include "highscores/tests/TempDirTest.h"
+#include "tests/support/TableFolder.h"
 #include "tests/support/realgame/GameOnServer.h"
 
 #include <QDir>
@@ -15,6 +15,8 @@
 
 namespace ui::test {
 namespace {
+
+using namespace ::test_support;
 
 using namespace std::chrono_literals;
 
@@ -34,7 +36,7 @@ void PrintTo(const KillPlace& c, std::ostream* out) {
     *out << c.label;
 }
 
-class RealGameKilledAfterOk : public RealGame, public ::testing::WithParamInterface<KillPlace> {};
+class RealGameKilledAfterOk : public GameOnServer, public ::testing::WithParamInterface<KillPlace> {};
 
 // The table OK saves: the typed name on top with the final score, the old entries moved down.
 bool isNewTable(const QByteArray& bytes) {
@@ -62,7 +64,7 @@ TEST_P(RealGameKilledAfterOk, EveryKillLeavesTheOldTableOrTheNewOne) {
     ASSERT_NO_FATAL_FAILURE(plantOld());
     std::optional<bool> lockedByFlag;
     if (GetParam().lockDirectory) {
-        lockedByFlag = highscores::testing::makeUnwritable(folder);
+        lockedByFlag = test_support::makeUnwritable(folder.toStdString());
         if (!lockedByFlag)
             GTEST_SKIP()
                 << "cannot make the directory unwritable here (as root this needs the immutable flag)";
@@ -72,7 +74,7 @@ TEST_P(RealGameKilledAfterOk, EveryKillLeavesTheOldTableOrTheNewOne) {
         QString folder;
         ~Unlock() {
             if (byFlag)
-                highscores::testing::makeWritableAgain(folder, *byFlag);
+                test_support::makeWritableAgain(folder.toStdString(), *byFlag);
         }
     } unlock{lockedByFlag, folder};
 
@@ -92,7 +94,8 @@ TEST_P(RealGameKilledAfterOk, EveryKillLeavesTheOldTableOrTheNewOne) {
         xdotool({"mousemove", QString::number(kOkCentre.x()), QString::number(kOkCentre.y()), "mousedown",
                  "1", "sleep", "0.1", "mouseup", "1", "sleep", QString::number(after / 1e6, 'f', 6), "exec",
                  "kill", "-9", pid});
-        ASSERT_TRUE(waitUntil([this] { return !gameRunning(); }, 30s)) << "round " << round << ": not killed";
+        ASSERT_TRUE(waitUntil([this] { return !gameRunning(); }, kGenerousWait))
+            << "round " << round << ": not killed";
 
         QFile file(table);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "round " << round << ": no table";

@@ -15,6 +15,8 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 using namespace std::chrono_literals;
 
 struct Area {
@@ -38,7 +40,7 @@ const Area kSame[] = {
     {"sky", {7, 7, 487, 150}},
 };
 
-class RealGameInCzech : public RealGame {
+class RealGameInCzech : public GameOnServer {
   protected:
     QImage startScreenIn(const QStringList& environment, const QString& file) {
         startGame(environment);
@@ -144,7 +146,7 @@ TEST_F(RealGameInCzech, NameWithCzechLettersIsSavedInWindows1250AndShownAgainAft
     ASSERT_GT(count(typed), 0) << "the typed name does not show";
 
     click(kOkCentre);
-    ASSERT_TRUE(waitUntil([this] { return !panelShown(); }, 30s)) << "OK did not close the table";
+    ASSERT_TRUE(waitUntil([this] { return !panelShown(); }, kGenerousWait)) << "OK did not close the table";
     const QByteArray saved = highScoreFile();
     const QRegularExpression expected(QRegularExpression::anchoredPattern(
         QStringLiteral("\u008Elu\u009Dou\u00E8k\u00FD k\u00F9\u00F2\r\n \\d+\r\n( \r\n 0\r\n){4}")));

@@ -12,10 +12,11 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 using namespace std::chrono_literals;
 
-// Generous: none of these is what the test measures.
-inline constexpr auto kAnswer = 30s;
+inline constexpr auto kAnswer = kGenerousWait;
 // Long enough for a dozen frames of 19 ms, had the level gone on.
 inline constexpr auto kStillFor = 400ms;
 
@@ -74,7 +75,7 @@ std::string caseName(const ::testing::TestParamInfo<PauseCase>& info) {
     return std::string(std::get<0>(info.param).name) + "Then" + std::get<1>(info.param).name;
 }
 
-class RealPause : public RealGame, public ::testing::WithParamInterface<PauseCase> {
+class RealPause : public GameOnServer, public ::testing::WithParamInterface<PauseCase> {
   protected:
     void saveShot(const QImage& shot, const char* what) {
         if (const QByteArray dir = qgetenv("GLIM_TEST_SHOTS"); !dir.isEmpty())

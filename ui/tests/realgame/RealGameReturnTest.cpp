@@ -13,6 +13,8 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 using namespace std::chrono_literals;
 
 enum class Playfield { Native, Qt };
@@ -54,7 +56,7 @@ int skyShare(const QImage& shot) {
     return 100 * sky / (kPlayfieldSize.width() * kPlayfieldSize.height());
 }
 
-class MainWindowReturns : public RealGame, public ::testing::WithParamInterface<ReturnCase> {
+class MainWindowReturns : public GameOnServer, public ::testing::WithParamInterface<ReturnCase> {
   protected:
     MainWindowReturns() { runOn(std::get<0>(GetParam())); }
 };
@@ -77,20 +79,21 @@ TEST_P(MainWindowReturns, WholeWithTheSkyEveryFrameOfALevelAndThePanel) {
 
     // The window manager's close key: the main window goes, the program stays.
     xdotool({"key", "alt+F4"});
-    ASSERT_TRUE(waitUntil([&] { return mainWindow().isEmpty(); }, 30s)) << "the close key did not close it";
+    ASSERT_TRUE(waitUntil([&] { return mainWindow().isEmpty(); }, kGenerousWait))
+        << "the close key did not close it";
     if (server == Server::XorgDummy)
-        EXPECT_TRUE(waitUntil([&] { return screen().size() == QSize(1024, 768); }, 30s))
+        EXPECT_TRUE(waitUntil([&] { return screen().size() == QSize(1024, 768); }, kGenerousWait))
             << "the desktop's mode did not come back";
     pause(500ms);
     ASSERT_TRUE(gameRunning());
 
     if (back == Back::SecondStart)
-        EXPECT_EQ(startAgain(30s), 0);
+        EXPECT_EQ(startAgain(kGenerousWait), 0);
     else
         xdotool({"windowactivate", launcherId});
-    ASSERT_TRUE(waitUntil([&] { return !mainWindow().isEmpty(); }, 30s))
+    ASSERT_TRUE(waitUntil([&] { return !mainWindow().isEmpty(); }, kGenerousWait))
         << "the main window did not come back";
-    EXPECT_TRUE(waitUntil([&] { return screen().size() == QSize(640, 480); }, 30s))
+    EXPECT_TRUE(waitUntil([&] { return screen().size() == QSize(640, 480); }, kGenerousWait))
         << "the game's mode did not come back";
 
     const SceneOnScreen scene{{0, 0}, 1};
@@ -107,7 +110,8 @@ TEST_P(MainWindowReturns, WholeWithTheSkyEveryFrameOfALevelAndThePanel) {
     // Enter presses Continue, which has the focus again; the level's frames reach the screen.
     const qsizetype before = framesLogged();
     xdotool({"key", "Return"});
-    ASSERT_TRUE(waitUntil([&] { return framesLogged() > before + 10; }, 30s)) << "no level after Enter";
+    ASSERT_TRUE(waitUntil([&] { return framesLogged() > before + 10; }, kGenerousWait))
+        << "no level after Enter";
     const QImage first = screen();
     pause(200ms);
     const QImage second = screen();

@@ -1,6 +1,6 @@
 // The real game where OK cannot save (a directory that takes no file): the message box shows over
 // the game and holds it, Enter answers it, and the game goes on to a new game that plays.
-#include "highscores/tests/TempDirTest.h"
+#include "tests/support/TableFolder.h"
 #include "tests/support/realgame/GameOnServer.h"
 
 #include <QDir>
@@ -9,20 +9,22 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 using namespace std::chrono_literals;
 
-class RealGameSaveFailure : public RealGame {};
+class RealGameSaveFailure : public GameOnServer {};
 
 TEST_F(RealGameSaveFailure, IsToldInABoxThatEnterAnswersAndANewGamePlays) {
     const QString folder = QFileInfo(filePath(QStringLiteral("Glim.nrz"))).absolutePath();
     // As root the immutable flag, which root cannot write through either.
-    const std::optional<bool> byFlag = highscores::testing::makeUnwritable(folder);
+    const std::optional<bool> byFlag = test_support::makeUnwritable(folder.toStdString());
     if (!byFlag)
         GTEST_SKIP() << "cannot make the directory unwritable here (as root this needs the immutable flag)";
     struct Unlock {
         bool byFlag;
         QString folder;
-        ~Unlock() { highscores::testing::makeWritableAgain(folder, byFlag); }
+        ~Unlock() { test_support::makeWritableAgain(folder.toStdString(), byFlag); }
     } unlock{*byFlag, folder};
 
     ASSERT_NO_FATAL_FAILURE(startGame());
@@ -43,7 +45,7 @@ TEST_F(RealGameSaveFailure, IsToldInABoxThatEnterAnswersAndANewGamePlays) {
     EXPECT_TRUE(panelShown()) << "the panel waits behind the box";
 
     xdotool({"key", "Return"});
-    ASSERT_TRUE(waitUntil([this] { return !panelShown(); }, 30s)) << "Enter did not answer the box";
+    ASSERT_TRUE(waitUntil([this] { return !panelShown(); }, kGenerousWait)) << "Enter did not answer the box";
     const qsizetype framesBefore = framesLogged();
     click(kContinueCentre);
     EXPECT_TRUE(waitUntil([&] { return framesLogged() > framesBefore + 20; }, 60s))

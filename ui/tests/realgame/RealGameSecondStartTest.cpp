@@ -7,6 +7,9 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+using RealGame = GameOnServer;
+
 using namespace std::chrono_literals;
 
 TEST_F(RealGame, ASecondStartBringsTheRunningGameBackToTheFrontAndEndsWithCodeZero) {
@@ -23,7 +26,7 @@ TEST_F(RealGame, ASecondStartBringsTheRunningGameBackToTheFrontAndEndsWithCodeZe
     ASSERT_TRUE(waitUntil([&] { return !activeWindow().isEmpty() && activeWindow() != main; }, 10s))
         << "the other program never became active";
 
-    EXPECT_EQ(startAgain(30s), 0) << "the second start did not end with code 0";
+    EXPECT_EQ(startAgain(kGenerousWait), 0) << "the second start did not end with code 0";
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == main; }, 10s))
         << "the running game did not come back; active: " << activeWindow().toStdString();
     EXPECT_TRUE(gameRunning());

@@ -15,12 +15,14 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 using namespace std::chrono_literals;
 
 // Generous: none of these is what the test measures.
 inline constexpr auto kLevelWithin = 240s;
 inline constexpr auto kLevelStarts = 60s;
-inline constexpr auto kAnswer = 30s;
+inline constexpr auto kAnswer = kGenerousWait;
 inline constexpr int kGames = 3;
 
 // The "Sound off" sign on the cyan: dark red letters, right-aligned, in this rectangle of the
@@ -74,7 +76,7 @@ const SoundOffCase kCases[] = {
     {"SoundOnAllAlong", Off::Never},
 };
 
-class RealSoundOff : public SightGame, public ::testing::WithParamInterface<SoundOffCase> {
+class RealSoundOff : public SteeredGame, public ::testing::WithParamInterface<SoundOffCase> {
   protected:
     bool signShown() { return signPixels(screen()) > 0; }
     double captured(const QString& capture) const {

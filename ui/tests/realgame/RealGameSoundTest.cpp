@@ -10,6 +10,9 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+using RealGame = GameOnServer;
+
 using namespace std::chrono_literals;
 
 // The loss is seen on the screen after the sound was started: by then the driver has written up
@@ -28,7 +31,7 @@ TEST_F(RealGame, LostGamePlaysTheCrashSoundOnceIntoTheDiskCapture) {
     ASSERT_NO_FATAL_FAILURE(startGame({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture}));
     const auto captured = [&capture] { return QFileInfo(capture).size() / kCapturedBytesPerSecond; };
     // The window opens the device as it loads; from then on the driver writes, silence included.
-    ASSERT_TRUE(waitUntil([&] { return captured() > 0; }, 30s)) << "the disk driver wrote nothing";
+    ASSERT_TRUE(waitUntil([&] { return captured() > 0; }, kGenerousWait)) << "the disk driver wrote nothing";
     const double continued = captured();
     ASSERT_NO_FATAL_FAILURE(playUntilLost());
     const double seen = captured();

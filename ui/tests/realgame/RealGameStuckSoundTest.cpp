@@ -20,12 +20,14 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // Generous limits; none of them is what the test measures.
 inline constexpr auto kLostWithin = 180s;
-inline constexpr auto kAnswer = 30s;
+inline constexpr auto kAnswer = kGenerousWait;
 // What the test measures. A frame takes 19 ms and the game logs the millisecond it began; the
 // longest gap leaves room for a loaded machine, and a device that holds the drawing thread holds
 // it for good (or for a sound's length at least).
@@ -92,7 +94,7 @@ deviceEnvironment(const StuckSoundCase& c, const std::string& folder,
     return {};
 }
 
-class StuckSoundGame : public SightGame, public ::testing::WithParamInterface<StuckSoundCase> {
+class StuckSoundGame : public SteeredGame, public ::testing::WithParamInterface<StuckSoundCase> {
   protected:
     StuckSoundGame() { runOn(Server::XorgDummy); }
 

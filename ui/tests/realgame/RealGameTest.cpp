@@ -2,6 +2,8 @@
 // player types into the blue box, and the bytes OK leaves in the file.
 #include "tests/support/realgame/GameOnServer.h"
 
+#include <QFile>
+
 #include <QRegularExpression>
 
 #include <chrono>
@@ -10,6 +12,8 @@
 
 namespace ui::test {
 namespace {
+
+using namespace ::test_support;
 
 using namespace std::chrono_literals;
 
@@ -54,7 +58,7 @@ const LostGameCase kLostGames[] = {
          "Ann\r\n 90000\r\nBen\r\n 80000\r\nCid\r\n 70000\r\nDot\r\n 60000\r\nEve\r\n 50000\r\n")},
 };
 
-class RealLostGame : public RealGame, public ::testing::WithParamInterface<LostGameCase> {};
+class RealLostGame : public GameOnServer, public ::testing::WithParamInterface<LostGameCase> {};
 
 // Name box k of the shown panel on the screen: the playfield at (7, 7), the panel at (32, 56) in it,
 // the box at (48, 56 + 24k) in the panel, 265 x 23.
@@ -106,7 +110,7 @@ TEST_P(RealLostGame, LostGameShowsTheTableFromTheFileAndOkSavesTheTypedNameAtIts
                 shown = screen();
                 return !shown.isNull() && nameColour(shown, c.newEntry) == qRgb(0, 0, 255);
             },
-            30s);
+            kGenerousWait);
     std::optional<QRgb> typedColour, fixedColour;
     for (int k = 0; k < 5; ++k) {
         const auto colour = nameColour(shown, k);
@@ -127,7 +131,7 @@ TEST_P(RealLostGame, LostGameShowsTheTableFromTheFileAndOkSavesTheTypedNameAtIts
 
     click(kOkCentre);
     // OK saves, then hides the panel and starts a new game.
-    ASSERT_TRUE(waitUntil([this] { return !panelShown(); }, 30s)) << "OK did not close the table";
+    ASSERT_TRUE(waitUntil([this] { return !panelShown(); }, kGenerousWait)) << "OK did not close the table";
 
     const QByteArray saved = highScoreFile();
     QStringList literal = bytesAsText(c.afterOk).split(QStringLiteral("%N"));

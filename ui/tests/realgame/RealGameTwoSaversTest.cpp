@@ -20,35 +20,37 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 inline constexpr int kRounds = 3;
-inline constexpr auto kOkAnswered = 30s; // generous: both saves and the panels closing
+inline constexpr auto kOkAnswered = kGenerousWait; // both saves and the panels closing
 
 // Five named entries worth 0: any final score reaches the first of them.
 const QByteArray kSeeded =
     QByteArrayLiteral("Ann\r\n 0\r\nBen\r\n 0\r\nCid\r\n 0\r\nDot\r\n 0\r\nEve\r\n 0\r\n");
 
 // One game on its own server, the fixture used as a part: the test drives two of them.
-class Player final : public RealGame {
+class Player final : public GameOnServer {
   public:
     void TestBody() override {}
-    using RealGame::click;
-    using RealGame::filePath;
-    using RealGame::folder;
-    using RealGame::highScoreFile;
-    using RealGame::log;
-    using RealGame::panelShown;
-    using RealGame::pause;
-    using RealGame::playUntilLost;
-    using RealGame::SetUp;
-    using RealGame::startGame;
-    using RealGame::startXdotool;
-    using RealGame::TearDown;
-    using RealGame::waitUntil;
-    using RealGame::workIn;
-    using RealGame::xdotool;
+    using GameOnServer::click;
+    using GameOnServer::filePath;
+    using GameOnServer::folder;
+    using GameOnServer::highScoreFile;
+    using GameOnServer::log;
+    using GameOnServer::panelShown;
+    using GameOnServer::pause;
+    using GameOnServer::playUntilLost;
+    using GameOnServer::SetUp;
+    using GameOnServer::startGame;
+    using GameOnServer::startXdotool;
+    using GameOnServer::TearDown;
+    using GameOnServer::waitUntil;
+    using GameOnServer::workIn;
+    using GameOnServer::xdotool;
 
     // The game's windows that show: the main window, the launcher, and a message box when one is up.
     qsizetype windowsShown() {

@@ -9,6 +9,9 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+using RealGame = GameOnServer;
+
 using namespace std::chrono_literals;
 
 struct Face {
@@ -127,7 +130,8 @@ TEST_F(RealGame, AltTabLeavesTheMainWindowOnTopWithTheFocusBetweenAndDuringLevel
     // The keys still reach the game: Enter presses Continue, which kept the focus.
     const qsizetype before = framesLogged();
     xdotool({"key", "Return"});
-    EXPECT_TRUE(waitUntil([&] { return framesLogged() > before + 20; }, 30s)) << "no level after Enter";
+    EXPECT_TRUE(waitUntil([&] { return framesLogged() > before + 20; }, kGenerousWait))
+        << "no level after Enter";
     xdotool({"key", "alt+Tab"});
     pause(1s);
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == main; }, 10s)) << "during the level";

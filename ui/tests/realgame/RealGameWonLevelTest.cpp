@@ -9,10 +9,12 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-class RealWonLevel : public SightGame {};
+class RealWonLevel : public SteeredGame {};
 
 TEST_F(RealWonLevel, EnterAfterAWonLevelStartsTheNext) {
     ASSERT_NO_FATAL_FAILURE(startGame({"QT_LOGGING_RULES=glim.frame.debug=true;glim.sight.debug=true"}));

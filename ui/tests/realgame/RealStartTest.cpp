@@ -6,12 +6,11 @@
 #include "tests/support/XServers.h"
 #include "tests/support/Xdotool.h"
 #include "tests/support/XrandrQuery.h"
+#include "tests/support/realgame/RunningGame.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -25,80 +24,39 @@
 namespace {
 
 using namespace std::chrono_literals;
-using test_support::XorgServer;
+using namespace ::test_support;
 
-// Bounds on waiting for the game and the tools: generous, the machine is shared and the sanitizer
-// build is slow.
-inline constexpr int kAnswerTimeoutMs = 30000;
-inline constexpr auto kAnswerTimeout = std::chrono::milliseconds(kAnswerTimeoutMs);
 // A start that cannot open its display ends within this, the hung server's case included.
 inline constexpr auto kGivesUpWithin = 5s;
 
-// What a run of the binary left.
-struct Ended {
-    bool finished = false;
-    bool exitedNormally = false;
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-    std::chrono::milliseconds took{};
-};
-
-// The environment of a run: the test's own without any display, plus `extra`.
-QProcessEnvironment gameEnvironment(const QStringList& extra) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+// A start of the binary in `folder` with the test's own environment without any display, plus
+// `extra`; core dumps allowed as far as the system lets them, so that an abort would leave its
+// core file there.
+GameLaunch launchIn(const std::string& folder, const QStringList& arguments, const QStringList& extra) {
+    GameLaunch launch;
+    launch.folder = folder;
+    launch.coreDumps = true;
+    launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"};
+    launch.environment["SDL_AUDIODRIVER"] = "dummy";
     for (const QString& setting : extra)
-        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
-    return env;
+        launch.environment[setting.section('=', 0, 0).toStdString()] = setting.section('=', 1).toStdString();
+    for (const QString& argument : arguments)
+        launch.arguments.push_back(argument.toLocal8Bit().toStdString());
+    return launch;
 }
 
-// Starts the binary in `folder` with core dumps allowed as far as the system lets them, so that
-// an abort would leave its core file there.
-void startGame(QProcess& game, const QStringList& arguments, const QStringList& environment,
-               const QString& folder) {
-    game.setProcessEnvironment(gameEnvironment(environment));
-    game.setWorkingDirectory(folder);
-    game.setChildProcessModifier([] {
-        rlimit core{};
-        if (::getrlimit(RLIMIT_CORE, &core) == 0) {
-            core.rlim_cur = core.rlim_max;
-            ::setrlimit(RLIMIT_CORE, &core);
-        }
-    });
-    game.start(QStringLiteral(GLIM_BINARY), arguments);
+GameEnd runToEnd(const QStringList& arguments, const QStringList& environment, const std::string& folder) {
+    return runGameToEnd(launchIn(folder, arguments, environment));
 }
 
-Ended runToEnd(const QStringList& arguments, const QStringList& environment, const QString& folder,
-               int limitMs = kAnswerTimeoutMs) {
-    QProcess game;
-    QElapsedTimer timer;
-    timer.start();
-    startGame(game, arguments, environment, folder);
-    Ended run;
-    run.finished = game.waitForFinished(limitMs);
-    run.took = std::chrono::milliseconds(timer.elapsed());
-    if (!run.finished) {
-        game.kill();
-        game.waitForFinished();
-    }
-    run.exitedNormally = game.exitStatus() == QProcess::NormalExit;
-    run.exitCode = game.exitCode();
-    run.out = game.readAllStandardOutput();
-    run.err = game.readAllStandardError();
-    return run;
-}
-
-QStringList entriesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+QStringList entriesOf(const std::string& folder) {
+    return QDir(QString::fromStdString(folder))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 bool clickAt(const std::string& display, int x, int y) {
-    return test_support::xdotoolSucceeds(display,
-                                         {"mousemove", std::to_string(x), std::to_string(y), "click", "1"},
-                                         std::chrono::milliseconds(kAnswerTimeoutMs));
+    return xdotoolSucceeds(display, {"mousemove", std::to_string(x), std::to_string(y), "click", "1"},
+                           kGenerousWait);
 }
 
 // An Xorg with the dummy driver at 1024 x 768 for each test, and a runtime folder of its own for
@@ -106,42 +64,46 @@ bool clickAt(const std::string& display, int x, int y) {
 class RealStart : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!test_support::xdotoolInstalled())
+        if (!xdotoolInstalled())
             GTEST_SKIP() << "xdotool is needed (scripts/deps --test installs it)";
-        server_.emplace(XorgServer::start(test_support::dummyConfig()));
+        server_.emplace(XorgServer::start(dummyConfig()));
         if (!server_->isRunning())
             GTEST_SKIP() << server_->failure();
-        ASSERT_TRUE(test_support::shows(screen(), 1024, 768)) << test_support::describe(screen());
-        ASSERT_TRUE(runtime_.isValid() && folder_.isValid());
-        ASSERT_TRUE(
-            QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+        ASSERT_TRUE(runtime_.isValid() && folder_.isValid()); // each readable by its owner alone
     }
 
     std::string display() const { return server_->displayName(); }
-    std::optional<test_support::XrandrState> screen() const { return test_support::queryXrandr(display()); }
+    std::optional<XrandrState> screen() const { return queryXrandr(display()); }
     QStringList onTheServer(const std::string& display) const {
         return {QStringLiteral("DISPLAY=") + QString::fromStdString(display),
-                QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("XDG_RUNTIME_DIR=") + runtime_.path()};
+                QStringLiteral("QT_QPA_PLATFORM=xcb"),
+                QStringLiteral("XDG_RUNTIME_DIR=") + QString::fromStdString(runtime_.path())};
+    }
+
+    // The game started in its folder with these arguments on `display`.
+    std::unique_ptr<RunningGame> startGame(const QStringList& arguments, const std::string& display) const {
+        return std::make_unique<RunningGame>(launchIn(folder_.path(), arguments, onTheServer(display)));
     }
 
     // Waits for the game's main window at the screen's corner with the keyboard focus.
-    bool mainWindowShown(const std::string& display, QProcess& game) {
-        test_support::TopLevelWindows windows(display);
+    bool mainWindowShown(const std::string& display, RunningGame& game) {
+        TopLevelWindows windows(display);
         return windows.isOpen() &&
-               test_support::waitUntil(
+               waitUntil(
                    [&] {
-                       if (game.state() != QProcess::Running)
+                       if (!game.isRunning())
                            return true;
                        const auto window = windows.mappedAt("Glim", 0, 0);
                        return window && windows.hasFocus(*window);
                    },
-                   std::chrono::milliseconds(kAnswerTimeoutMs), "the main window with the focus") &&
-               game.state() == QProcess::Running;
+                   kGenerousWait, "the main window with the focus") &&
+               game.isRunning();
     }
 
     std::optional<XorgServer> server_;
-    QTemporaryDir runtime_;
-    QTemporaryDir folder_; // the game's working directory
+    ScratchFolder runtime_;
+    ScratchFolder folder_; // the game's working directory
 };
 
 // Arguments that end the program before it starts: the answer on its stream and exit code, in a
@@ -181,18 +143,18 @@ TEST_P(CommandLineAnswer, AnswersOnItsStreamWithItsExitCodeAndOpensNothing) {
     const AnswerCase& c = GetParam();
     for (const bool inASession : {true, false}) {
         SCOPED_TRACE(inASession ? "in a desktop session" : "without any display");
-        const Ended run =
+        const GameEnd run =
             runToEnd(c.arguments, inASession ? onTheServer(display()) : QStringList{}, folder_.path());
         ASSERT_TRUE(run.finished) << "the answer never came";
-        EXPECT_TRUE(run.exitedNormally);
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
-        const QByteArray& answer = c.onStandardError ? run.err : run.out;
-        EXPECT_TRUE(answer.startsWith(c.answerStart)) << answer.toStdString();
-        EXPECT_TRUE((c.onStandardError ? run.out : run.err).isEmpty())
-            << "the other stream: " << (c.onStandardError ? run.out : run.err).toStdString();
+        EXPECT_TRUE(run.exitedNormally());
+        EXPECT_EQ(run.exitCode(), c.exitCode) << run.errors;
+        const std::string& answer = c.onStandardError ? run.errors : run.output;
+        EXPECT_EQ(answer.rfind(c.answerStart, 0), 0u) << answer;
+        EXPECT_TRUE((c.onStandardError ? run.output : run.errors).empty())
+            << "the other stream: " << (c.onStandardError ? run.output : run.errors);
     }
-    EXPECT_TRUE(test_support::shows(screen(), 1024, 768)) << test_support::describe(screen());
-    EXPECT_TRUE(test_support::guardiansOf(display()).empty()) << "a guardian was started";
+    EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+    EXPECT_TRUE(guardiansOf(display()).empty()) << "a guardian was started";
     EXPECT_TRUE(entriesOf(runtime_.path()).isEmpty())
         << "the one-game lock was taken: " << entriesOf(runtime_.path()).join(' ').toStdString();
     EXPECT_TRUE(entriesOf(folder_.path()).isEmpty())
@@ -225,24 +187,23 @@ class CommandLinePlay : public RealStart, public ::testing::WithParamInterface<P
 TEST_P(CommandLinePlay, TheGameStartsSwitchingAsAskedAndExitEndsIt) {
     QStringList arguments = GetParam().arguments;
     arguments.replaceInStrings(QStringLiteral("@"), QString::fromStdString(display()));
-    QProcess game;
-    startGame(game, arguments, onTheServer(display()), folder_.path());
-    ASSERT_TRUE(game.waitForStarted(kAnswerTimeoutMs));
-    ASSERT_TRUE(mainWindowShown(display(), game)) << game.readAllStandardError().toStdString();
+    const auto game = startGame(arguments, display());
+    ASSERT_TRUE(game->isStarted());
+    ASSERT_TRUE(mainWindowShown(display(), *game)) << game->log();
 
     const int width = GetParam().switches ? 640 : 1024;
     const int height = GetParam().switches ? 480 : 768;
-    const auto shown = test_support::waitForScreen(display(), width, height, kAnswerTimeout);
-    EXPECT_TRUE(test_support::shows(shown, width, height)) << test_support::describe(shown);
-    EXPECT_EQ(test_support::guardiansOf(display()).size(), GetParam().switches ? 1u : 0u);
+    const auto shown = waitForScreen(display(), width, height, kGenerousWait);
+    EXPECT_TRUE(shows(shown, width, height)) << describe(shown);
+    EXPECT_EQ(guardiansOf(display()).size(), GetParam().switches ? 1u : 0u);
 
     // Exit, at (568, 156) of the scene, which an unswitched screen shows in its middle.
     const int left = (width - 640) / 2, top = (height - 480) / 2;
     ASSERT_TRUE(clickAt(display(), left + 568, top + 156));
-    ASSERT_TRUE(game.waitForFinished(kAnswerTimeoutMs)) << "Exit did not end the game";
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(game.exitCode(), 0) << game.readAllStandardError().toStdString();
-    EXPECT_TRUE(test_support::shows(screen(), 1024, 768)) << test_support::describe(screen());
+    const auto status = game->wait(kGenerousWait);
+    ASSERT_TRUE(status) << "Exit did not end the game";
+    EXPECT_EQ(describeStatus(*status), "exit code 0") << game->log();
+    EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Plays, CommandLinePlay, ::testing::ValuesIn(kPlayCases),
@@ -286,8 +247,7 @@ class SilentCompositor {
     SilentCompositor() {
         if (!folder_.isValid())
             return;
-        const std::string path =
-            QFile::encodeName(folder_.filePath(QStringLiteral("wayland-silent"))).toStdString();
+        const std::string path = folder_.filePath("wayland-silent");
         sockaddr_un address{};
         if (path.size() >= sizeof(address.sun_path))
             return;
@@ -304,7 +264,7 @@ class SilentCompositor {
     const std::string& socketPath() const { return path_; }
 
   private:
-    QTemporaryDir folder_;
+    ScratchFolder folder_;
     int fd_ = -1;
     std::string path_;
 };
@@ -358,22 +318,23 @@ TEST_P(UnreachableDisplay, EndsWithinSecondsWithOneLineNamingItExitCodeOneAndNot
     QStringList environment = c.environment;
     environment.replaceInStrings(QStringLiteral("@"), silentName);
     environment.replaceInStrings(QStringLiteral("%"), compositorPath);
-    QTemporaryDir folder; // the working folder, where a core dump would land
+    ScratchFolder folder; // the working folder, where a core dump would land
     ASSERT_TRUE(folder.isValid());
 
-    const Ended run = runToEnd(c.arguments, environment, folder.path());
-    ASSERT_TRUE(run.finished) << "still waiting after " << kAnswerTimeoutMs << " ms";
-    EXPECT_LT(run.took, kGivesUpWithin) << run.err.toStdString();
-    EXPECT_TRUE(run.exitedNormally) << "ended by a signal";
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.startsWith("glim: ")) << run.err.toStdString();
-    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.endsWith('\n')) << run.err.toStdString();
+    const GameEnd run = runToEnd(c.arguments, environment, folder.path());
+    const QByteArray err = QByteArray::fromStdString(run.errors);
+    ASSERT_TRUE(run.finished) << "still waiting after " << kGenerousWait.count() << " ms";
+    EXPECT_LT(run.took, kGivesUpWithin) << run.errors;
+    EXPECT_TRUE(run.exitedNormally()) << "ended by a signal";
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_TRUE(err.startsWith("glim: ")) << run.errors;
+    EXPECT_EQ(err.count('\n'), 1) << run.errors;
+    EXPECT_TRUE(err.endsWith('\n')) << run.errors;
     const QString named = QString::fromLatin1(c.named)
                               .replace(QStringLiteral("@"), silentName)
                               .replace(QStringLiteral("%"), compositorPath);
-    EXPECT_TRUE(QString::fromLocal8Bit(run.err).contains(named)) << run.err.toStdString();
-    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(QString::fromLocal8Bit(err).contains(named)) << run.errors;
+    EXPECT_TRUE(run.output.empty()) << run.output;
     EXPECT_TRUE(entriesOf(folder.path()).isEmpty())
         << "a core dump or a table was left: " << entriesOf(folder.path()).join(' ').toStdString();
 }
@@ -389,7 +350,7 @@ class TwoServers : public RealStart {
         RealStart::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        other_.emplace(XorgServer::start(test_support::dummyConfig()));
+        other_.emplace(XorgServer::start(dummyConfig()));
         if (!other_->isRunning())
             GTEST_SKIP() << other_->failure();
     }
@@ -399,35 +360,35 @@ class TwoServers : public RealStart {
 TEST_F(TwoServers, TheDisplayArgumentIsTheScreenTheGameSwitchesGuardsAndShowsOn) {
     const std::string a = other_->displayName(); // $DISPLAY
     const std::string b = display();             // -display
-    QProcess game;
-    startGame(game, {"-display", QString::fromStdString(b)}, onTheServer(a), folder_.path());
-    ASSERT_TRUE(game.waitForStarted(kAnswerTimeoutMs));
-    ASSERT_TRUE(mainWindowShown(b, game)) << "no main window on " << b << "; the game said:\n"
-                                          << game.readAllStandardError().toStdString();
-    const auto switched = test_support::waitForScreen(display(), 640, 480, kAnswerTimeout);
-    EXPECT_TRUE(test_support::shows(switched, 640, 480)) << test_support::describe(switched);
-    EXPECT_EQ(test_support::guardiansOf(b).size(), 1u) << "the guardian holds B's mode";
+    const auto game = startGame({"-display", QString::fromStdString(b)}, a);
+    ASSERT_TRUE(game->isStarted());
+    ASSERT_TRUE(mainWindowShown(b, *game)) << "no main window on " << b << "; the game said:\n"
+                                           << game->log();
+    const auto switched = waitForScreen(display(), 640, 480, kGenerousWait);
+    EXPECT_TRUE(shows(switched, 640, 480)) << describe(switched);
+    EXPECT_EQ(guardiansOf(b).size(), 1u) << "the guardian holds B's mode";
 
     // A start on B finds the first game and ends; the guard is B's.
-    const Ended second = runToEnd({}, onTheServer(b), folder_.path());
+    const GameEnd second = runToEnd({}, onTheServer(b), folder_.path());
     ASSERT_TRUE(second.finished);
-    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
-    EXPECT_EQ(game.state(), QProcess::Running);
+    EXPECT_EQ(second.exitCode(), 0) << second.errors;
+    EXPECT_TRUE(game->isRunning());
 
     // A shows no window of the game's and kept its mode; no guardian holds it.
-    const auto onA = test_support::queryXrandr(a);
-    EXPECT_TRUE(test_support::shows(onA, 1024, 768)) << test_support::describe(onA);
+    const auto onA = queryXrandr(a);
+    EXPECT_TRUE(shows(onA, 1024, 768)) << describe(onA);
     EXPECT_EQ(onA ? onA->modeName : "", "1024x768");
-    EXPECT_TRUE(test_support::guardiansOf(a).empty());
-    test_support::TopLevelWindows windowsOnA(a);
+    EXPECT_TRUE(guardiansOf(a).empty());
+    TopLevelWindows windowsOnA(a);
     ASSERT_TRUE(windowsOnA.isOpen());
     EXPECT_FALSE(windowsOnA.mappedAt("Glim", 0, 0)) << "a window of the game's went to A";
 
     ASSERT_TRUE(clickAt(b, 568, 156)); // Exit
-    ASSERT_TRUE(game.waitForFinished(kAnswerTimeoutMs)) << "Exit did not end the game";
-    EXPECT_EQ(game.exitCode(), 0) << game.readAllStandardError().toStdString();
-    EXPECT_TRUE(test_support::shows(screen(), 1024, 768)) << test_support::describe(screen());
-    EXPECT_TRUE(test_support::shows(test_support::queryXrandr(a), 1024, 768));
+    const auto status = game->wait(kGenerousWait);
+    ASSERT_TRUE(status) << "Exit did not end the game";
+    EXPECT_EQ(describeStatus(*status), "exit code 0") << game->log();
+    EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+    EXPECT_TRUE(shows(queryXrandr(a), 1024, 768));
 }
 
 } // namespace

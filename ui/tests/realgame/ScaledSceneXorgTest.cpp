@@ -2,17 +2,18 @@
 // the mode stays, the scene is drawn twice as large in the middle of the screen with cyan around
 // it, and presses on the cyan, at the places the player sees, steer the ship. Driven with xdotool,
 // looked at through the server's own screen.
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/XServers.h"
 #include "tests/support/Xdotool.h"
 #include "tests/support/XrandrQuery.h"
-#include "tests/support/windows/SceneShot.h"
+#include "tests/support/realgame/RunningGame.h"
 #include "tests/support/realgame/ScreenGrab.h"
+#include "tests/support/windows/SceneShot.h"
 
 #include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,11 +24,11 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 using namespace std::chrono_literals;
 using test_support::Subprocess;
 
-// Generous bounds on waiting for the game and the tools; nothing is expected to take this long.
-inline constexpr auto kAnswerTimeout = 30s;
 inline constexpr QSize kOutput{1920, 1080};
 
 // The ship is drawn at row 320 of the playfield, 32 pixels high, in a column of 32 pixels.
@@ -59,15 +60,7 @@ class ScaledSceneOnXorg : public ::testing::Test {
         return test_support::queryXrandr(server_->displayName());
     }
 
-    void startGame() {
-        const std::string folder = folder_.path().toStdString();
-        game_.emplace(std::vector<std::string>{"/bin/sh", "-c", "cd \"$1\" && exec \"$2\"", "glim-in-folder",
-                                               folder, GLIM_BINARY},
-                      std::map<std::string, std::string>{{"DISPLAY", server_->displayName()},
-                                                         {"QT_QPA_PLATFORM", "xcb"},
-                                                         {"SDL_AUDIODRIVER", "dummy"}});
-        game_->closeInput();
-    }
+    void startGame() { game_.emplace(gameOnDisplay(server_->displayName(), folder_.path())); }
 
     QImage shot() { return grabScreen(x_); } // the whole screen, as the player sees it
 
@@ -82,7 +75,7 @@ class ScaledSceneOnXorg : public ::testing::Test {
                 problem = check(lastShot_);
                 return problem.empty();
             },
-            kAnswerTimeout, name, 50ms);
+            kGenerousWait, name, 50ms);
         if (const QByteArray dir = qgetenv("GLIM_TEST_SHOTS"); !dir.isEmpty())
             lastShot_.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
         return problem;
@@ -92,13 +85,13 @@ class ScaledSceneOnXorg : public ::testing::Test {
         return test_support::xdotoolSucceeds(
             server_->displayName(),
             {"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", std::to_string(button)},
-            kAnswerTimeout);
+            kGenerousWait);
     }
 
     std::optional<test_support::XorgServer> server_;
     Display* x_ = nullptr;
-    QTemporaryDir folder_; // the game's working directory
-    std::optional<Subprocess> game_;
+    ScratchFolder folder_; // the game's working directory
+    std::optional<RunningGame> game_;
     QImage lastShot_;
 };
 
@@ -139,7 +132,7 @@ TEST_F(ScaledSceneOnXorg, TheSceneIsDrawnTwiceAsLargeInTheMiddleAndItsCyanSteers
 
     // Exit, at its scaled place, ends the game and leaves the desktop's mode as it was.
     ASSERT_TRUE(click(onScreen(scene, {512 + 56, 144 + 12}), 1));
-    const auto status = game_->wait(kAnswerTimeout);
+    const auto status = game_->wait(kGenerousWait);
     ASSERT_TRUE(status) << "Exit did not end the game";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
     EXPECT_TRUE(test_support::shows(screen(), 1920, 1080)) << test_support::describe(screen());

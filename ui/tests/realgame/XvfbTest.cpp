@@ -1,60 +1,51 @@
 // The real glim binary on a real X server (Xvfb), driven with xdotool: it starts, Enter presses
 // the focused Continue, frames are logged, and Exit ends it with exit code 0. And the binary
 // without any display.
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/XServers.h"
 #include "tests/support/Xdotool.h"
+#include "tests/support/realgame/RunningGame.h"
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QString>
+#include <QStringList>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace {
 
+using namespace ::test_support;
+
 class XvfbGame : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!test_support::xdotoolInstalled())
+        if (!xdotoolInstalled())
             GTEST_SKIP() << "Xvfb and xdotool are needed";
-        server.emplace(test_support::XvfbServer::start());
+        server.emplace(XvfbServer::start());
         if (!server->isRunning() && server->failure().find("is needed") != std::string::npos)
             GTEST_SKIP() << server->failure();
         ASSERT_TRUE(server->isRunning()) << server->failure();
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", QString::fromStdString(server->displayName()));
-        env.remove("QT_QPA_PLATFORM"); // the real X platform, as a player's desktop has it
-        env.remove("WAYLAND_DISPLAY");
     }
 
     // Runs xdotool and gives its output; fails the test when it does not finish.
-    QString xdotool(const QStringList& arguments, int timeoutMs = 10000) {
+    QString xdotool(const QStringList& arguments) {
         std::vector<std::string> words;
         for (const QString& argument : arguments)
             words.push_back(argument.toStdString());
-        const auto out =
-            test_support::xdotool(server->displayName(), words, std::chrono::milliseconds(timeoutMs));
+        const auto out = test_support::xdotool(server->displayName(), words, kGenerousWait);
         EXPECT_TRUE(out) << arguments.join(' ').toStdString();
         return QString::fromStdString(out.value_or(std::string{}));
     }
 
-    std::optional<test_support::XvfbServer> server;
-    QProcessEnvironment env;
+    std::optional<XvfbServer> server;
 };
 
 TEST_F(XvfbGame, StartsPlaysOnEnterLogsFramesAndExitsWithCodeZero) {
-    QTemporaryDir folder; // the game's working directory, for its high-score file
-    QProcess game;
-    QProcessEnvironment gameEnv = env;
-    gameEnv.insert("QT_LOGGING_RULES", "glim.frame.debug=true");
-    gameEnv.insert("QT_MESSAGE_PATTERN", "%{category} %{message}");
-    gameEnv.insert("SDL_AUDIODRIVER", "dummy");
-    game.setProcessEnvironment(gameEnv);
-    game.setWorkingDirectory(folder.path());
-    game.start(QStringLiteral(GLIM_BINARY), {});
-    ASSERT_TRUE(game.waitForStarted(5000));
+    ScratchFolder folder; // the game's working directory, for its high-score file
+    RunningGame game(gameOnDisplay(server->displayName(), folder.path()));
+    ASSERT_TRUE(game.isStarted());
 
     // The main window at the corner, filling the screen; the launcher far out of sight.
     const QStringList shown =
@@ -80,37 +71,23 @@ TEST_F(XvfbGame, StartsPlaysOnEnterLogsFramesAndExitsWithCodeZero) {
 
     // Enter presses Continue, which has the focus; the level's frames show up in the log.
     xdotool({"key", "Return"});
-    QByteArray log;
-    test_support::waitUntil(
-        [&] {
-            if (log.count("glim.frame") >= 20 || game.state() != QProcess::Running)
-                return true;
-            game.waitForReadyRead(200);
-            log += game.readAllStandardError();
-            return false;
-        },
-        std::chrono::seconds(20), "the level's frames", std::chrono::milliseconds(0));
-    EXPECT_GE(log.count("glim.frame"), 20) << log.toStdString();
+    EXPECT_TRUE(game.waitForFrames(20, std::chrono::seconds(20))) << game.logTail();
 
     // Exit, at (512, 144) and 113 x 25 on the screen.
     xdotool({"mousemove", "568", "156", "click", "1"});
-    ASSERT_TRUE(game.waitForFinished(10000));
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(game.exitCode(), 0);
+    const auto status = game.wait(kGenerousWait);
+    ASSERT_TRUE(status) << "Exit did not end the game";
+    EXPECT_EQ(describeStatus(*status), "exit code 0");
 }
 
 // Without any display Qt would abort with a core dump; the game says why in one line instead.
 TEST(NoDisplay, WithoutADisplayTheGameSaysSoInOneLineAndExitsWithCodeOne) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    QProcess game;
-    game.setProcessEnvironment(env);
-    game.start(QStringLiteral(GLIM_BINARY), {});
-    ASSERT_TRUE(game.waitForFinished(10000));
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(game.exitCode(), 1);
-    const QString message = QString::fromLocal8Bit(game.readAllStandardError());
+    GameLaunch launch;
+    launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    const GameEnd run = runGameToEnd(launch);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode(), 1);
+    const QString message = QString::fromLocal8Bit(QByteArray::fromStdString(run.errors));
     EXPECT_TRUE(message.startsWith("glim: ")) << message.toStdString();
     EXPECT_EQ(message.count('\n'), 1) << message.toStdString();
 }

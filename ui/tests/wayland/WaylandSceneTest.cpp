@@ -6,9 +6,9 @@
 #include "display/ScreenModule.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/Weston.h"
+#include "tests/support/windows/SceneShot.h"
 #include "ui/Form1.h"
 #include "ui/Form2.h"
-#include "tests/support/windows/SceneShot.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -23,11 +23,13 @@
 namespace ui::test {
 namespace {
 
+using namespace ::test_support;
+
 using namespace std::chrono_literals;
 
 using test_support::Weston;
 
-inline constexpr auto kAnswerTimeout = 30s;
+inline constexpr auto kAnswerTimeout = test_support::kGenerousWait;
 inline constexpr QSize kOutput{Weston::kOutputWidth, Weston::kOutputHeight};
 
 // The whole output as weston shows it; a null image when the screenshot fails.
