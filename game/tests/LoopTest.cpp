@@ -279,8 +279,8 @@ TEST(FrameLoop, CrashFoundDuringTheYieldEndsTheGameInTheNextFrameWithoutTheShip)
         if (frame == 1) {
             g.parkAllAway();
             g.placeHazardA(4, 192, 320, 2);
-            g.game.Form_keydown(37, 0); // moves onto its column
-            g.game.Form_keydown(65, 0); // any key: a rule pass that finds the hit
+            g.game.Form_keydown(kKeyLeft, 0); // moves onto its column
+            g.game.Form_keydown(65, 0);       // any key: a rule pass that finds the hit
             ASSERT_TRUE(g.s.Crashed);
             g.window.log.push_back("-- yield over");
         }

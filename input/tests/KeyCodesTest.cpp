@@ -1,6 +1,8 @@
 // Qt keys, modifiers and buttons to the codes the game's handlers take.
 #include "input/KeyCodes.h"
 
+#include "game/Game.h"
+
 #include <gtest/gtest.h>
 
 namespace input::test {
@@ -19,14 +21,14 @@ TEST_P(VirtualKey, QtKeyGetsItsWindowsVirtualKeyCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, VirtualKey,
-    ::testing::Values(KeyCase{Qt::Key_Left, 37}, KeyCase{Qt::Key_Right, 39}, KeyCase{Qt::Key_Up, 38},
-                      KeyCase{Qt::Key_Down, 40}, KeyCase{Qt::Key_A, 65}, KeyCase{Qt::Key_Z, 90},
-                      KeyCase{Qt::Key_0, 48}, KeyCase{Qt::Key_9, 57}, KeyCase{Qt::Key_Return, 13},
-                      KeyCase{Qt::Key_Enter, 13}, KeyCase{Qt::Key_Space, 32}, KeyCase{Qt::Key_Escape, 27},
-                      KeyCase{Qt::Key_Tab, 9}, KeyCase{Qt::Key_Backspace, 8}, KeyCase{Qt::Key_F1, 112},
-                      KeyCase{Qt::Key_F12, 123}, KeyCase{Qt::Key_Delete, 46}, KeyCase{Qt::Key_Home, 36},
-                      KeyCase{Qt::Key_Percent, kOtherKey}, KeyCase{Qt::Key_Apostrophe, kOtherKey},
-                      KeyCase{Qt::Key_unknown, kOtherKey}));
+    ::testing::Values(KeyCase{Qt::Key_Left, game::kKeyLeft}, KeyCase{Qt::Key_Right, game::kKeyRight},
+                      KeyCase{Qt::Key_Up, 38}, KeyCase{Qt::Key_Down, 40}, KeyCase{Qt::Key_A, 65},
+                      KeyCase{Qt::Key_Z, 90}, KeyCase{Qt::Key_0, 48}, KeyCase{Qt::Key_9, 57},
+                      KeyCase{Qt::Key_Return, 13}, KeyCase{Qt::Key_Enter, 13}, KeyCase{Qt::Key_Space, 32},
+                      KeyCase{Qt::Key_Escape, 27}, KeyCase{Qt::Key_Tab, 9}, KeyCase{Qt::Key_Backspace, 8},
+                      KeyCase{Qt::Key_F1, 112}, KeyCase{Qt::Key_F12, 123}, KeyCase{Qt::Key_Delete, 46},
+                      KeyCase{Qt::Key_Home, 36}, KeyCase{Qt::Key_Percent, kOtherKey},
+                      KeyCase{Qt::Key_Apostrophe, kOtherKey}, KeyCase{Qt::Key_unknown, kOtherKey}));
 
 // Whatever the key, the game sees a key press: never the rule pass's 0, and an arrow code only for
 // the arrow itself.
@@ -39,8 +41,8 @@ TEST(VirtualKeyRange, OnlyTheArrowsGiveArrowCodesAndNoKeyGivesZero) {
     for (int k : keys) {
         const std::int16_t code = virtualKeyCode(k);
         EXPECT_NE(code, 0) << std::hex << k;
-        EXPECT_EQ(code == 37, k == Qt::Key_Left) << std::hex << k;
-        EXPECT_EQ(code == 39, k == Qt::Key_Right) << std::hex << k;
+        EXPECT_EQ(code == game::kKeyLeft, k == Qt::Key_Left) << std::hex << k;
+        EXPECT_EQ(code == game::kKeyRight, k == Qt::Key_Right) << std::hex << k;
     }
 }
 
