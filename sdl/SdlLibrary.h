@@ -1,6 +1,6 @@
 // SDL2 and SDL2_mixer, loaded when a thread of the game first asks for them rather than with the
-// program: linked in, they and the sixty-odd libraries they pull in (decoders, sound servers)
-// would be loaded by every start of the game before its window could show (the cost is in
+// program: linked in, they and the libraries they pull in (decoders, sound servers) would be
+// loaded by every start of the game before its window could show (the cost is in
 // docs/performance.md). Groups of functions, each loaded on its own: the sound needs the core and
 // the mixer, the pad the core and the game controllers, and a group that cannot be found costs only what
 // needs it.

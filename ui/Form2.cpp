@@ -88,7 +88,7 @@ void Form2::showForm1() {
 
 // A window manager may pull the launcher back from far off the screen, onto any monitor; on the
 // game's monitor the main window covers it, but another monitor would show it. The launcher then
-// goes to the main window's corner on the game's output: the main window, transient for it, stays
+// goes to the main window's corner on the game's monitor: the main window, transient for it, stays
 // above it and covers it. Only X11 places windows this way (Wayland ignores a window's place);
 // with no window manager the launcher stays where it was put.
 void Form2::hideUnderMainWindow() {

@@ -18,9 +18,9 @@ void installFontSubstitutes();
 QFont designedFont(const char* family, int pixelSize, bool bold);
 
 // The face a control asks for: the designed one where it is installed, else its first installed
-// stand-in, else the designed name again (Qt then finds what it can). Asking for a face that is
-// not installed made Qt search fontconfig's fallback list twice for every font size and script
-// the window uses, which cost a few milliseconds of the start; Qt then settled on the stand-in.
+// stand-in, else the designed name again (Qt then finds what it can). Asked for a face that is
+// not installed, Qt searches fontconfig's fallback list for every font size and script the window
+// uses before it settles on the stand-in (the start's cost is in docs/performance.md).
 QString faceToAskFor(const QString& designed, const QStringList& standIns,
                      const std::function<bool(const QString&)>& isInstalled);
 

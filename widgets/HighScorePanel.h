@@ -25,8 +25,8 @@ class HighScorePanel : public QFrame, public highscores::Panel {
     Q_OBJECT
   public:
     static constexpr int kEntries = 5;
-    // More than a score label's width ever shows. Laying out a line of megabytes would hold the
-    // game for minutes.
+    // More than a score label's width ever shows: a table's score line can be as long as its file,
+    // and laying all of it out would hold the game up (docs/performance.md).
     static constexpr int kShownScoreLength = 64;
 
     explicit HighScorePanel(QWidget* parent = nullptr);

@@ -19,7 +19,8 @@ inline constexpr int kPaintBand = 64;           // rows
 inline constexpr std::size_t kMaxTracked = 256; // drawn rectangles remembered until a clear
 
 // The union of the rectangles, halves first: adding them one by one to a growing region costs
-// time in the square of their number, and a frame has some sixty.
+// time in the square of their number, and every object of a frame adds its own (how many is in
+// docs/performance.md).
 QRegion united(const QRect* first, std::size_t count) {
     if (count == 1)
         return QRegion(*first);
