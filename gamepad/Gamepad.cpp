@@ -3,7 +3,7 @@
 #include "gamepad/Gamepad.h"
 
 #include "gamepad/PadLog.h"
-#include "sdl/SdlLibrary.h"
+#include "sdl/SdlLoader.h"
 
 #include <cstdlib>
 #include <map>

@@ -1,7 +1,7 @@
 // The virtual joystick through the same loaded SDL the game uses.
 #include "VirtualPad.h"
 
-#include "sdl/SdlLibrary.h"
+#include "sdl/SdlLoader.h"
 
 #include <QTest>
 

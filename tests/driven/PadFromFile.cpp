@@ -1,7 +1,7 @@
 // The pad's thread: plugged in through the game's own SDL, then the file read as it grows.
 #include "PadFromFile.h"
 
-#include "sdl/SdlLibrary.h"
+#include "sdl/SdlLoader.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The virtual joysticks' functions looked up in the game's SDL, and the controller's layout.
 #include "VirtualJoysticks.h"
 
-#include "sdl/SdlLibrary.h"
+#include "sdl/SdlLoader.h"
 
 #include <dlfcn.h>
 #include <optional>

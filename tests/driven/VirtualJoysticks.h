@@ -1,5 +1,5 @@
 // SDL2's virtual joysticks, for pads without hardware: the pad the driven game plugs in and the
-// pad tests' own. Loaded from the very library the game loads (sdl/SdlLibrary.h), so the game's
+// pad tests' own. Loaded from the very library the game loads (sdl/SdlLoader.h), so the game's
 // pad thread sees them as any pad.
 #pragma once
 

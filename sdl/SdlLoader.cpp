@@ -1,5 +1,5 @@
 // dlopen of the two libraries by their ABI names, and the functions looked up in them.
-#include "sdl/SdlLibrary.h"
+#include "sdl/SdlLoader.h"
 
 #include <dlfcn.h>
 #include <mutex>
