@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -264,7 +265,8 @@ TEST_P(RealGamePadMixer, SouthStartsALevelStartPausesAndGoesOnAndPullingThePadOu
 }
 
 // GLIM_VIRTUAL_PAD belongs to the driven build alone: the game a player has reads no variable of
-// the tests' drivers, and its pad thread finds no pad where the driven build's finds one.
+// the tests' drivers, and its pad thread finds no pad where the driven build's finds one. Either
+// way SIGTERM ends the game.
 struct BuildCase {
     const char* name;
     bool driven;
@@ -278,7 +280,7 @@ void PrintTo(const BuildCase& c, std::ostream* out) {
 class VirtualPadVariable : public test_support::GameOnServer,
                            public ::testing::WithParamInterface<BuildCase> {};
 
-TEST_P(VirtualPadVariable, PlugsAPadInOnlyInTheDrivenBuild) {
+TEST_P(VirtualPadVariable, PlugsAPadInOnlyInTheDrivenBuildAndSigtermStillEndsTheGame) {
     if (GetParam().driven)
         useDrivenBuild();
     ASSERT_NO_FATAL_FAILURE(startGame({"QT_LOGGING_RULES=glim.pad.debug=true", "GLIM_VIRTUAL_PAD=1"}));
@@ -287,6 +289,10 @@ TEST_P(VirtualPadVariable, PlugsAPadInOnlyInTheDrivenBuild) {
     EXPECT_TRUE(log().contains("glim.pad pads at the start: " + QByteArray::number(GetParam().pads) + "\n"))
         << log().toStdString();
     EXPECT_EQ(log().contains("glim.pad pad 0 added"), GetParam().driven) << log().toStdString();
+    // SDL, started for the pad, leaves SIGTERM to end the game as it always does (pkill glim).
+    ASSERT_EQ(::kill(static_cast<pid_t>(gameProcessId()), SIGTERM), 0);
+    EXPECT_TRUE(waitUntil([this] { return !gameRunning(); }, kGenerousWait))
+        << "SIGTERM did not end the game";
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, VirtualPadVariable,

@@ -40,7 +40,12 @@ PadFromFile::~PadFromFile() {
 void PadFromFile::plugIn() {
     const sdl::Core* core = sdl::core();
     sdl_ = virtualJoysticks();
-    if (!core || !sdl_ || core->InitSubSystem(SDL_INIT_JOYSTICK) != 0)
+    if (!core || !sdl_)
+        return;
+    // As the game's own threads start SDL: SIGINT and SIGTERM keep ending the game, which SDL's
+    // event subsystem would otherwise turn into events nobody reads.
+    core->SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    if (core->InitSubSystem(SDL_INIT_JOYSTICK) != 0)
         return;
     joysticksStarted_ = true;
     SDL_VirtualJoystickDesc desc = standardControllerDescription("Glim measuring pad");
