@@ -1,9 +1,9 @@
 // One frame of play on the real playfield of a shown main window (Qt's offscreen platform unless
 // another is asked for): clear, the ship, 30 objects, refresh.
 #include "game/Random.h"
-#include "ui/Fonts.h"
 #include "ui/Form1.h"
-#include "ui/Look.h"
+#include "widgets/Fonts.h"
+#include "widgets/GameStyle.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -36,8 +36,8 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ui::installFontSubstitutes();
-    ui::useGameStyle();
+    widgets::installFontSubstitutes();
+    widgets::useGameStyle();
     game::SeededRandom random(1);
     ui::Form1 form(&random);
     form.load();

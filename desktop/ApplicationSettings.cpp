@@ -7,7 +7,7 @@
 
 namespace desktop {
 
-void settleApplication(const Platform& platform) {
+void applyApplicationSettings(const Platform& platform) {
     if (platform.kind() != Platform::Kind::X11)
         return;
     // The playfield's surface is a child of the playfield's own X window, so the playfield needs

@@ -9,6 +9,6 @@ namespace desktop {
 // On X11: widgets are made native windows only where one is asked for (the playfield's, which
 // holds the shared-memory window), and an X error on the playfield's own connection is counted
 // instead of ending the program. Elsewhere nothing is changed.
-void settleApplication(const Platform& platform);
+void applyApplicationSettings(const Platform& platform);
 
 } // namespace desktop

@@ -33,11 +33,11 @@ QRect devicePixels(const QScreen* screen) {
 
 } // namespace
 
-GameScreen findGameScreen(const std::optional<GameOutput>& output, bool switched) {
+GameScreen findGameScreen(const std::optional<GameMonitor>& monitor, bool switched) {
     GameScreen target;
-    if (output) {
-        target.screen = screenNamed(output->name);
-        target.outputPixels = output->pixels;
+    if (monitor) {
+        target.screen = screenNamed(monitor->name);
+        target.outputPixels = monitor->pixels;
     }
     if (!target.screen) {
         target.screen = QGuiApplication::primaryScreen();

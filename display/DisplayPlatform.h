@@ -36,9 +36,9 @@ class DisplayPlatform {
     // beforehand, while the windows are built.
     virtual void prepareSwitch(std::int32_t /*width*/, std::int32_t /*height*/) {}
 
-    // The output that shows the game and where it lies now. A platform that cannot tell answers
+    // The monitor that shows the game and where it lies now. A platform that cannot tell answers
     // nothing, and the window layer takes its own primary screen.
-    virtual std::optional<OutputPlace> gameOutput() { return std::nullopt; }
+    virtual std::optional<OutputPlace> gameMonitor() { return std::nullopt; }
 
     // The mode the screen shows now. A platform that cannot tell answers zeros.
     virtual ScreenCaps screenCaps() = 0;

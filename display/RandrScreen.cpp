@@ -79,27 +79,27 @@ const XRRModeInfo* findMode(const XRRScreenResources& res, RRMode id) {
 }
 
 // The game's output, its CRTC and what the CRTC shows, read in one go.
-struct GameOutput {
+struct OutputReading {
     RROutput output = None;
     OutputInfo outputInfo;
     CrtcInfo crtcInfo;
 };
 
-std::optional<GameOutput> findGameOutput(Display* d, XRRScreenResources* res) {
+std::optional<OutputReading> readGameOutput(Display* d, XRRScreenResources* res) {
     const Window root = DefaultRootWindow(d);
-    auto lit = [&](RROutput id) -> std::optional<GameOutput> {
+    auto lit = [&](RROutput id) -> std::optional<OutputReading> {
         OutputInfo info{XRRGetOutputInfo(d, res, id)};
         if (!info || info->connection != RR_Connected || info->crtc == None)
             return std::nullopt;
         CrtcInfo crtc{XRRGetCrtcInfo(d, res, info->crtc)};
         if (!crtc || crtc->mode == None)
             return std::nullopt;
-        return GameOutput{id, std::move(info), std::move(crtc)};
+        return OutputReading{id, std::move(info), std::move(crtc)};
     };
     if (const RROutput primary = XRRGetOutputPrimary(d, root); primary != None)
         if (auto found = lit(primary))
             return found;
-    std::optional<GameOutput> first;
+    std::optional<OutputReading> first;
     for (int i = 0; i < res->noutput; ++i) {
         auto found = lit(res->outputs[i]);
         if (!found)
@@ -158,7 +158,7 @@ std::optional<ScreenReading> RandrScreen::read() {
     Resources res{XRRGetScreenResourcesCurrent(display_, DefaultRootWindow(display_))};
     if (!res)
         return std::nullopt;
-    auto game = findGameOutput(display_, res.get());
+    auto game = readGameOutput(display_, res.get());
     if (!game || trap.failed())
         return std::nullopt;
     const XRRCrtcInfo& crtc = *game->crtcInfo;
@@ -209,7 +209,7 @@ std::int32_t RandrScreen::findTarget(const ModeWish& wish, Target& target) {
     Resources res{XRRGetScreenResourcesCurrent(display_, DefaultRootWindow(display_))};
     if (!res)
         return DISP_CHANGE_FAILED;
-    auto game = findGameOutput(display_, res.get());
+    auto game = readGameOutput(display_, res.get());
     if (!game || trap.failed())
         return DISP_CHANGE_FAILED;
 

@@ -72,8 +72,8 @@ void usePlatform(std::string_view qtPlatformName, bool modeSwitchAllowed) {
     platform()->prepareSwitch(kGameWidth, kGameHeight);
 }
 
-std::optional<OutputPlace> gameOutput() {
-    return platform()->gameOutput();
+std::optional<OutputPlace> gameMonitor() {
+    return platform()->gameMonitor();
 }
 
 void SaveDesktopMode() {

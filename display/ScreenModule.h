@@ -34,11 +34,11 @@ namespace display {
 // beside the caller's work (see X11Platform.h); SaveDesktopMode() then records that reading.
 void usePlatform(std::string_view qtPlatformName, bool modeSwitchAllowed = true);
 
-// The output whose mode the switch changes, and so the one the game's window must fill: the
-// primary output where there is one, else the one at the screen's corner (0, 0). Read afresh at
+// The monitor whose mode the switch changes, and so the one the game's window must fill: the
+// primary one where there is one, else the one at the screen's corner (0, 0). Read afresh at
 // each call, so after a switch it has the game's size. Nothing where the platform cannot tell
 // (Wayland, a platform without a mode switch).
-std::optional<OutputPlace> gameOutput();
+std::optional<OutputPlace> gameMonitor();
 
 // Records the mode the screen shows now into DisplayModes(1) (the first call after usePlatform(),
 // the mode it read).

@@ -71,7 +71,7 @@ ScreenCaps X11Platform::screenCaps() {
     return capsOf(*reading);
 }
 
-std::optional<OutputPlace> X11Platform::gameOutput() {
+std::optional<OutputPlace> X11Platform::gameMonitor() {
     RandrScreen screen{displayName_};
     const auto reading = screen.read();
     if (!reading)

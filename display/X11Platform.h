@@ -28,7 +28,7 @@ class X11Platform final : public DisplayPlatform {
     // own: it has loaded and answered by the time the switch comes, instead of on the way to it.
     void prepareSwitch(std::int32_t width, std::int32_t height) override;
 
-    std::optional<OutputPlace> gameOutput() override;
+    std::optional<OutputPlace> gameMonitor() override;
 
     // Also keeps the exact configuration of the game's output, so that the way back is to the
     // same mode and not merely one of the same size.

@@ -146,11 +146,21 @@ void Game::Timer1_Timer() {
     setPaused(false);
 }
 
+bool Game::stopLevel() {
+    if (!state.Running) {
+        return false;
+    }
+    // The frame loop, which this call runs inside, leaves at its next test.
+    state.Running = false;
+    window_.setEnabled(Control::Timer1, true);
+    return true;
+}
+
 void Game::runLevel() {
     GameState& s = state;
     window_.setEnabled(Control::Timer1, false);
     while (s.Running) {
-        if (Paused) {
+        if (paused_) {
             holdWhilePaused();
             continue;
         }
@@ -197,7 +207,7 @@ void Game::waitForFrameEnd() {
 // Nothing moves while paused: the loop only waits for events. Going on starts a fresh frame period,
 // so the next frame comes one period later and the paused time counts for nothing.
 void Game::holdWhilePaused() {
-    while (Paused && state.Running) {
+    while (paused_ && state.Running) {
         window_.waitForEvents();
     }
     if (state.Running) {
@@ -207,25 +217,25 @@ void Game::holdWhilePaused() {
 }
 
 void Game::setPaused(bool paused) {
-    if (Paused == paused) {
+    if (paused_ == paused) {
         return;
     }
-    Paused = paused;
+    paused_ = paused;
     window_.showPauseSign(paused);
 }
 
 void Game::setHelpShown(bool shown) {
-    if (HelpShown == shown) {
+    if (helpShown_ == shown) {
         return;
     }
-    HelpShown = shown;
+    helpShown_ = shown;
     window_.showHelp(shown);
 }
 
 void Game::act(PlayerAction action) {
     // While the help shows, F1, Escape and Enter (Help, Pause, GoOn) only close it: a level under
     // it stays paused until the player goes on with the help out of the way.
-    if (HelpShown) {
+    if (helpShown_) {
         if (action == PlayerAction::Help || action == PlayerAction::Pause || action == PlayerAction::GoOn) {
             setHelpShown(false);
         }
@@ -233,10 +243,10 @@ void Game::act(PlayerAction action) {
     }
     switch (action) {
     case PlayerAction::Pause:
-        setPaused(state.Running || Paused);
+        setPaused(state.Running || paused_);
         break;
     case PlayerAction::PauseOrGoOn:
-        setPaused(!Paused && state.Running);
+        setPaused(!paused_ && state.Running);
         break;
     case PlayerAction::GoOn:
         setPaused(false);
@@ -244,7 +254,7 @@ void Game::act(PlayerAction action) {
     case PlayerAction::SoundOnOff:
         break; // the window switches the sound
     case PlayerAction::Help:
-        setPaused(state.Running || Paused);
+        setPaused(state.Running || paused_);
         setHelpShown(true);
         break;
     }
@@ -296,7 +306,7 @@ bool touches(std::int16_t objectX, double height, double speed, std::int16_t shi
 void Game::Form_keydown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
     GameState& s = state;
     // Under the help no key or button steers, between levels too.
-    if (s.Crashed || Paused || HelpShown) {
+    if (s.Crashed || paused_ || helpShown_) {
         return;
     }
     // Objects are tested only while a level runs. Between levels (and in a pass nested inside the

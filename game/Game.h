@@ -25,10 +25,11 @@ class Game {
     Game(WindowOps& window, RandomSource& random) : window_(window), random_(random) {}
 
     GameState state; // owned here, read and written in place by every procedure
-    // Beside the game's own state: a paused level stands still until the player goes on.
-    bool Paused = false;
+    // Beside the game's own state, and the rules' alone to change: a paused level stands still until
+    // the player goes on.
+    bool isPaused() const { return paused_; }
     // The help stands over the playfield; a level that was running stays paused under it and after it.
-    bool HelpShown = false;
+    bool isHelpShown() const { return helpShown_; }
 
     // Procedures of the main window.
     void NewGame();
@@ -49,6 +50,11 @@ class Game {
     // What the player asks beyond steering, from a key or a pad button.
     void act(PlayerAction action);
 
+    // The main window is asked to close (its Form_QueryUnload). A running level, paused or not,
+    // stops at the frame loop's next test and Timer1 is armed, whose tick then finds it stopped;
+    // true then, and the window refuses this close. With no level running nothing changes: false.
+    bool stopLevel();
+
   private:
     void stepItem(int i);
     void stepHazard(std::array<std::int16_t, kSlots>& x, std::array<double, kSlots>& y,
@@ -65,6 +71,8 @@ class Game {
 
     WindowOps& window_;
     RandomSource& random_;
+    bool paused_ = false;
+    bool helpShown_ = false;
 };
 
 } // namespace game

@@ -2,9 +2,8 @@
 // timed, and each press handed to the object's own thread.
 #include "gamepad/Gamepad.h"
 
-#include "gamepad/MeasuringPad.h"
 #include "gamepad/PadLog.h"
-#include "sdl/SdlLibrary.h"
+#include "sdl/SdlLoader.h"
 
 #include <cstdlib>
 #include <map>
@@ -89,12 +88,12 @@ void Gamepad::run() {
             pads->TLSCleanup();
         return;
     }
-    std::optional<MeasuringPad> measuring(std::in_place); // gone before SDL's controllers stop
     Steering steering(pace_);
     std::set<SDL_JoystickID> open;
     std::map<SDL_JoystickID, std::pair<bool, bool>> stick; // left, right held
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastUse{};
+    bool firstLook = true;
 
     auto steer = [&](SDL_JoystickID pad, SteeringSource source, bool held) {
         if (const auto step = steering.set(pad, source, held, Clock::now()))
@@ -104,7 +103,6 @@ void Gamepad::run() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         lock.unlock();
-        measuring->play();
         SDL_Event e;
         while (pads->PollEvent(&e)) {
             switch (e.type) {
@@ -159,6 +157,11 @@ void Gamepad::run() {
                 break;
             }
         }
+        if (firstLook) {
+            // The pads SDL found plugged in came in as events of the first look.
+            qCDebug(lcPad, "pads at the start: %d", static_cast<int>(open.size()));
+            firstLook = false;
+        }
         const auto now = Clock::now();
         if (const auto step = steering.repeat(now))
             deliver(*step);
@@ -172,7 +175,6 @@ void Gamepad::run() {
         wake_.wait_until(lock, until, [this] { return stopping_; });
     }
     lock.unlock();
-    measuring.reset();
     for (SDL_JoystickID id : open)
         if (SDL_GameController* c = pads->GameControllerFromInstanceID(id))
             pads->GameControllerClose(c);

@@ -1,7 +1,7 @@
 // The sound layer's table: the shared loader's core and mixer functions.
 #include "sound/SdlLibrary.h"
 
-#include "sdl/SdlLibrary.h"
+#include "sdl/SdlLoader.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 // The SDL functions the sound layer calls, gathered in one table so that the layer's tests can
-// hand it fakes. The program's table comes from the shared loader (sdl/SdlLibrary.h).
+// hand it fakes. The program's table comes from the shared loader (sdl/SdlLoader.h).
 #pragma once
 
-#include "sdl/SdlLibrary.h"
+#include "sdl/SdlLoader.h"
 
 namespace sound {
 

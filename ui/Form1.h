@@ -1,6 +1,9 @@
 // Form1, the game's main window: the playfield, the status labels, the buttons and lists, the
 // high-score panel, the hidden picture holders, the sound controls and Timer1. It owns the game
-// and carries out the window operations the rules ask for.
+// and carries out the window operations the rules ask for. Its jobs have a file each: its life
+// (Form1.cpp), the controls it is made of (Form1Controls.cpp), its place on the game's monitor
+// (Form1Placement.cpp), the player's input (Form1Input.cpp) and the window operations of the rules
+// (Form1WindowOps.cpp).
 #pragma once
 
 #include "game/Game.h"
@@ -8,9 +11,8 @@
 #include "game/WindowOps.h"
 #include "gamepad/PadButton.h"
 #include "sound/EmbedSound.h"
-#include "ui/Captions.h"
+#include "texts/Captions.h"
 #include "ui/GuardianWatch.h"
-#include "ui/SightLog.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -31,25 +33,28 @@ namespace settings {
 class KeptSettings;
 }
 
-namespace ui {
-
-class FocusKeeper;
+namespace widgets {
 class HelpPanel;
 class HighScorePanel;
 class PauseSign;
 class PictureHolder;
 class Playfield;
+} // namespace widgets
+
+namespace ui {
+
+class FocusKeeper;
 
 using SoundControl = sound::EmbedSound;
 
 // The controls by their names in the game; index 0 of the 1-based arrays stays empty.
 struct Form1Controls {
     QWidget* Scene = nullptr; // the 640 x 480 game screen that holds all the others
-    Playfield* Picture1 = nullptr;
+    widgets::Playfield* Picture1 = nullptr;
     QPushButton* Command2 = nullptr; // Continue
     QPushButton* Command3 = nullptr; // New Game
     QPushButton* Command4 = nullptr; // Exit
-    HighScorePanel* Frame1 = nullptr;
+    widgets::HighScorePanel* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr; // "Levels"
     QGroupBox* Frame3 = nullptr; // "Skill"
     QComboBox* menu1 = nullptr;
@@ -59,8 +64,8 @@ struct Form1Controls {
     std::array<QLabel*, 3> Label4{}; // "Score:", "Remains:", the credit line
     QLabel* Label5 = nullptr;        // what remains of the goal
     QLabel* Cash2 = nullptr;         // the score
-    PictureHolder* avion = nullptr;
-    std::array<PictureHolder*, 17> Ikonice{};
+    widgets::PictureHolder* avion = nullptr;
+    std::array<widgets::PictureHolder*, 17> Ikonice{};
     std::array<SoundControl*, 3> EmbedSound1{};
 };
 
@@ -81,10 +86,10 @@ class Form1 : public QWidget, public game::WindowOps {
     // loads the window at start and again when it is shown after having been closed on its own.
     void load();
     bool isLoaded() const { return loaded_; }
-    // Shows the loaded window over the whole game output: maximized where the display switched to
+    // Shows the loaded window over the whole of the game's monitor: maximized where the display switched to
     // 640 x 480, full screen around the scaled scene where it did not.
-    void showOnGameOutput();
-    // How many device pixels a scene pixel takes on the game's output: 1 where the display
+    void showOnGameMonitor();
+    // How many device pixels a scene pixel takes on the game's monitor: 1 where the display
     // switched, else the largest whole factor that fits (GameScreen.h).
     int sceneFactor() const { return sceneFactor_; }
     bool isTimer1Enabled() const { return timer1_.isActive(); }
@@ -144,10 +149,10 @@ class Form1 : public QWidget, public game::WindowOps {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void placeOnGameOutput(bool switched);
-    void buildControls(sound::SoundPlayer* player); // Form1Layout.cpp
-    void applyDesign();     // Form1Layout.cpp: stored places, parents, captions and visibility
-    void applyFocusOrder(); // Form1Layout.cpp
+    void placeOnGameMonitor(bool switched);
+    void buildControls(sound::SoundPlayer* player); // Form1Controls.cpp
+    void applyDesign();     // Form1Controls.cpp: stored places, parents, captions and visibility
+    void applyFocusOrder(); // Form1Controls.cpp
     void focusFirstInOrder();
     void padPressed(gamepad::PadButton button);
     QWidget* control(game::Control control) const;
@@ -155,14 +160,17 @@ class Form1 : public QWidget, public game::WindowOps {
     std::unique_ptr<game::ClockRandom> ownRandom_;
     // Asks focusOrder() at every focus change, so it must go before the rest of the window does.
     FocusKeeper* focusKeeper_ = nullptr;
+    // What the rules call in place of this window in the build the tests drive (WindowOpsTap.h);
+    // nothing in the game itself. Made before the game, which holds on to it.
+    std::unique_ptr<game::WindowOps> tap_;
     game::Game game_;
     Form1Controls c_;
-    PauseSign* pauseSign_ = nullptr;       // beside the designed controls, shown only while paused
-    HelpPanel* helpPanel_ = nullptr;       // beside the designed controls, made at the first F1
-    QLabel* soundOffSign_ = nullptr;       // beside the designed controls, shown while the sound is off
-    sound::SoundPlayer* player_ = nullptr; // the sound controls' player; nullptr is the program's own
+    widgets::PauseSign* pauseSign_ = nullptr; // beside the designed controls, shown only while paused
+    widgets::HelpPanel* helpPanel_ = nullptr; // beside the designed controls, made at the first F1
+    QLabel* soundOffSign_ = nullptr;          // beside the designed controls, shown while the sound is off
+    sound::SoundPlayer* player_ = nullptr;    // the sound controls' player; nullptr is the program's own
     sound::SoundPlayer& soundPlayer();
-    Form1Captions captions_; // read as the controls are made, in the language installed then
+    texts::Form1Captions captions_; // read as the controls are made, in the language installed then
     QTimer timer1_;
     // The guardian of the mode this window switches is watched while the window lives.
     GuardianWatch guardianWatch_;
@@ -170,7 +178,6 @@ class Form1 : public QWidget, public game::WindowOps {
     bool loaded_ = false;
     int sceneFactor_ = 1;
     bool fullScreen_ = false;
-    SightLog sight_; // what a player sees of each frame, when glim.sight is on
 };
 
 } // namespace ui

@@ -1,10 +1,10 @@
 // The launcher's three handlers and the end of the program.
 #include "ui/Form2.h"
 
-#include "ui/Captions.h"
+#include "texts/Captions.h"
 #include "ui/Form1.h"
-#include "ui/Pictures.h"
 #include "ui/StartLog.h"
+#include "widgets/Pictures.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -36,8 +36,8 @@ bool showsBeside(const QRect& frame, const QRect& cover) {
 Form2::Form2(game::RandomSource* random, desktop::Platform platform)
     : random_(random), platform_(std::move(platform)) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(launcherCaption());
-    setWindowIcon(programIcon());
+    setWindowTitle(texts::launcherCaption());
+    setWindowIcon(widgets::programIcon());
     // A fixed single border: title bar with the window menu and a close box, no minimise or
     // maximise button, not resizable.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -81,7 +81,7 @@ void Form2::showForm1() {
         Form_Load();
     else if (!form1_->isLoaded())
         form1_->load(); // it was closed on its own: showing loads it again
-    form1_->showOnGameOutput();
+    form1_->showOnGameMonitor();
     form1_->raise();
     // Activating the window hands the keyboard to its focused control (Continue at start).
     form1_->activateWindow();
@@ -89,7 +89,7 @@ void Form2::showForm1() {
 
 // A window manager may pull the launcher back from far off the screen, onto any monitor; on the
 // game's monitor the main window covers it, but another monitor would show it. The launcher then
-// goes to the main window's corner on the game's output: the main window, transient for it, stays
+// goes to the main window's corner on the game's monitor: the main window, transient for it, stays
 // above it and covers it. Only X11 places windows this way (Wayland ignores a window's place);
 // with no window manager the launcher stays where it was put.
 void Form2::hideUnderMainWindow() {

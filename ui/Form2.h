@@ -1,6 +1,6 @@
 // Form2, the launcher: an ordinary window captioned "Glim" that owns the program's one taskbar
 // button, lies far outside the screen (and, where a window manager pulls it back into view, on the
-// game's output under the main window, which covers it), shows the main window whenever it is
+// game's monitor under the main window, which covers it), shows the main window whenever it is
 // resized or activated, and ends the program when it is unloaded.
 #pragma once
 
@@ -62,8 +62,7 @@ class Form2 : public QWidget {
     std::unique_ptr<Form1> form1_;
     bool unloading_ = false;
     // Whether the launcher was sent out of sight after its first display, and whether the window
-    // manager then pulled it back on screen (openbox does on one monitor only as it maps it, with
-    // two every time).
+    // manager then pulled it back on screen (a window manager may, as it maps the window).
     bool placedOnce_ = false;
     bool sentOutWhileShown_ = false;
     bool outOfSightRefused_ = false;

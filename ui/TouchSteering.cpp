@@ -2,7 +2,7 @@
 #include "ui/TouchSteering.h"
 
 #include "game/Game.h"
-#include "ui/HelpPanel.h"
+#include "widgets/HelpPanel.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -75,7 +75,7 @@ bool TouchSteering::takesClick(QPointF at) const {
     for (QWidget* widget = window_->childAt(at.toPoint()); widget && widget != window_;
          widget = widget->parentWidget()) {
         if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
-            qobject_cast<QLineEdit*>(widget) || qobject_cast<HelpPanel*>(widget))
+            qobject_cast<QLineEdit*>(widget) || qobject_cast<widgets::HelpPanel*>(widget))
             return true;
     }
     return false;

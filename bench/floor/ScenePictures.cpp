@@ -2,8 +2,8 @@
 // playfield holds it and the ship and the sixteen objects at 32 x 32, premultiplied, through the
 // game's own picture holders. The reference itself then needs no toolkit to read them.
 //   glim_scene_pictures FILE
-#include "ui/PictureHolder.h"
-#include "ui/Pictures.h"
+#include "widgets/PictureHolder.h"
+#include "widgets/Pictures.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,12 +36,12 @@ int main(int argc, char* argv[]) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
     // In the order the reference reads them: sky, ship, Ikonice(1) to Ikonice(16).
-    bool written = write(file, ui::skyPicture().convertToFormat(QImage::Format_RGB32));
-    ui::PictureHolder holder;
-    holder.setPicture(ui::avionPicture());
+    bool written = write(file, widgets::skyPicture().convertToFormat(QImage::Format_RGB32));
+    widgets::PictureHolder holder;
+    holder.setPicture(widgets::avionPicture());
     written = written && write(file, holder.drawable());
     for (int k = 1; k <= 16; ++k) {
-        holder.setPicture(ui::ikonicePicture(k));
+        holder.setPicture(widgets::ikonicePicture(k));
         written = written && write(file, holder.drawable());
     }
     return written && file.flush() ? 0 : 1;

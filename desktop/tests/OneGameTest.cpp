@@ -2,6 +2,7 @@
 // when the first was killed or is still starting, what a guard held by another user is worth, and
 // how much of a flood of starts one turn of the event loop serves.
 #include "desktop/OneGame.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
 
@@ -153,7 +154,7 @@ class OneGameTest : public ::testing::Test {
             second = OneGame::claim(name, timeout).role();
             done = true;
         });
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        const auto deadline = std::chrono::steady_clock::now() + test_support::kGenerousWait;
         while (!done && std::chrono::steady_clock::now() < deadline)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         later.join();
@@ -203,7 +204,7 @@ TEST_F(OneGameTest, AHolderThatEndsWhileAStartWaitsLeavesThatStartToPlay) {
     // Binds and never listens, then ends: a game that died while starting.
     const pid_t holder = holdGuard(guard(), Holding::BindOnly, geteuid(), 1s);
     ASSERT_GT(holder, 0);
-    EXPECT_EQ(OneGame::claim(guard(), 30s).role(), OneGame::Role::First);
+    EXPECT_EQ(OneGame::claim(guard(), test_support::kGenerousWait).role(), OneGame::Role::First);
     waitpid(holder, nullptr, 0);
 }
 
@@ -258,7 +259,7 @@ TEST_F(OneGameTest, AStartOfAnotherUserNeitherBringsTheGameToTheFrontNorIsAnswer
         _exit(poll(&p, 1, 5000) > 0 && read(fd, &answer, 1) == 1 ? 0 : 1);
     }
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + test_support::kGenerousWait;
     while (waitpid(stranger, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_TRUE(WIFEXITED(status)) << "the stranger's start did not end";

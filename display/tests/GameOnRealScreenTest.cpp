@@ -11,6 +11,7 @@
 #include "tests/support/XServers.h"
 #include "tests/support/Xdotool.h"
 #include "tests/support/XrandrQuery.h"
+#include "tests/support/realgame/RunningGame.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Bounds on waiting for the game, the server and the tools: generous, the machine is shared and
-// the sanitizer build is slow. Nothing is expected to take this long.
-inline constexpr auto kAnswerTimeout = 30s;
+// Bounds on waiting for the game, the server and the tools.
+inline constexpr auto kAnswerTimeout = kGenerousWait;
 // The guardian puts the desktop's mode back this soon after the game process is killed.
 inline constexpr auto kRestoredWithin = 1s;
 // How long the test watches for frames that should no longer come; a running level logs one
@@ -73,129 +73,6 @@ struct ScreenPoint {
 inline constexpr ScreenPoint kContinue{183 + 56, 183 + 12}; // Command2, in the playfield
 inline constexpr ScreenPoint kExit{512 + 56, 144 + 12};     // Command4
 
-std::string describeStatus(int status) {
-    if (WIFEXITED(status))
-        return "exit code " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status))
-        return "killed by signal " + std::to_string(WTERMSIG(status));
-    return "wait status " + std::to_string(status);
-}
-
-// The live guardians holding a mode of this display: the game's helper process, started in a
-// session of its own at the switch (its arguments: --glim-display-guardian <display> <mode>).
-// A folder of the test's own, the game's working directory (it writes "Glim.nrz" there when a
-// game is lost); removed with everything in it.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glim-game-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
-// The game started in its folder with its standard error in a file there, where the glim.frame
-// category writes one line per frame. The shell only sets the folder and the file and then
-// becomes the game, so the child's process id is the game's.
-class GameProcess {
-  public:
-    // `environment` adds to and overrides the game's usual environment; `argument`, one word for
-    // the game's command line, or none.
-    // `asUser`: another user's uid to run the game as (setpriv changes it before the shell runs).
-    GameProcess(const std::string& displayName, const std::string& folder,
-                const std::map<std::string, std::string>& environment = {}, const std::string& argument = {},
-                std::optional<uid_t> asUser = std::nullopt)
-        : log_(folder + "/stderr.log"),
-          process_(commandLine(folder, argument, asUser), withDefaults(displayName, environment)) {
-        process_.closeInput();
-    }
-
-    bool isStarted() const { return process_.isStarted(); }
-    pid_t pid() const { return process_.pid(); }
-    bool isRunning() { return isStarted() && !wait(0ms); }
-    std::optional<int> wait(std::chrono::milliseconds within) {
-        if (!ended_)
-            ended_ = process_.wait(within);
-        return ended_;
-    }
-
-    int framesLogged() const {
-        std::ifstream in{log_};
-        int frames = 0;
-        for (std::string line; std::getline(in, line);)
-            frames += line.rfind("glim.frame ", 0) == 0;
-        return frames;
-    }
-
-    // The tick count at the start of each frame logged so far, in milliseconds.
-    std::vector<long> frameTicks() const {
-        std::ifstream in{log_};
-        std::vector<long> ticks;
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind("glim.frame frame ", 0) == 0)
-                ticks.push_back(std::stol(line.substr(17)));
-        }
-        return ticks;
-    }
-
-    // Stops waiting once the game has ended.
-    bool waitForFrames(int atLeast, std::chrono::milliseconds within) {
-        waitUntil([&] { return framesLogged() >= atLeast || !isRunning(); }, within, "the game's frames",
-                  10ms);
-        return framesLogged() >= atLeast;
-    }
-
-    // The end of what the game wrote on standard error, for failure messages.
-    std::string logTail() const {
-        std::ifstream in{log_};
-        std::ostringstream all;
-        all << in.rdbuf();
-        const std::string text = all.str();
-        return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
-    }
-
-  private:
-    std::vector<std::string> commandLine(const std::string& folder, const std::string& argument,
-                                         std::optional<uid_t> asUser) const {
-        std::vector<std::string> argv;
-        if (asUser) {
-            const std::string id = std::to_string(*asUser);
-            argv = {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
-        }
-        for (const std::string& word :
-             {std::string{"/bin/sh"}, std::string{"-c"}, std::string{"cd \"$1\" && exec \"$2\" $4 2>\"$3\""},
-              std::string{"glim-in-folder"}, folder, std::string{GLIM_BINARY}, log_, argument})
-            argv.push_back(word);
-        return argv;
-    }
-
-    static std::map<std::string, std::string> withDefaults(const std::string& displayName,
-                                                           std::map<std::string, std::string> environment) {
-        environment.try_emplace("DISPLAY", displayName);
-        environment.try_emplace("QT_QPA_PLATFORM",
-                                "xcb"); // the suite runs offscreen; a player's desktop is X
-        environment.try_emplace("SDL_AUDIODRIVER", "dummy");
-        environment.try_emplace("QT_LOGGING_RULES", "glim.frame.debug=true");
-        environment.try_emplace("QT_MESSAGE_PATTERN", "%{category} %{message}");
-        return environment;
-    }
-
-    std::string log_;
-    Subprocess process_;
-    std::optional<int> ended_;
-};
-
 class GameOnRealScreen : public DummyScreenTest {
   protected:
     void SetUp() override {
@@ -212,13 +89,27 @@ class GameOnRealScreen : public DummyScreenTest {
         folder_.reset();
     }
 
-    GameProcess& startGame(const std::map<std::string, std::string>& environment = {},
+    // The game on this server in `folder`; `environment` adds to and overrides its usual one;
+    // `argument`, one word for its command line, or none; `asUser`, another user's uid to run it as.
+    GameLaunch launchIn(const std::string& folder, const std::map<std::string, std::string>& environment = {},
+                        const std::string& argument = {}, std::optional<uid_t> asUser = std::nullopt) const {
+        GameLaunch launch = gameOnDisplay(displayName(), folder);
+        for (const auto& [name, value] : environment)
+            launch.environment[name] = value;
+        if (!argument.empty())
+            launch.arguments = {argument};
+        launch.asUser = asUser;
+        return launch;
+    }
+
+    // The game in a fresh folder of its own (where it writes "Glim.nrz" when a game is lost).
+    RunningGame& startGame(const std::map<std::string, std::string>& environment = {},
                            const std::string& argument = {}, std::optional<uid_t> asUser = std::nullopt) {
         game_.reset();
         folder_.emplace();
         if (asUser && chown(folder_->path().c_str(), *asUser, *asUser) != 0)
             ADD_FAILURE() << "the game's folder cannot be given to user " << *asUser;
-        game_.emplace(displayName(), folder_->path(), environment, argument, asUser);
+        game_.emplace(launchIn(folder_->path(), environment, argument, asUser));
         return *game_;
     }
 
@@ -258,12 +149,12 @@ class GameOnRealScreen : public DummyScreenTest {
     }
 
     std::optional<TopLevelWindows> windows_;
-    std::optional<TemporaryFolder> folder_;
-    std::optional<GameProcess> game_;
+    std::optional<ScratchFolder> folder_;
+    std::optional<RunningGame> game_;
 };
 
 TEST_F(GameOnRealScreen, TheScreenIs640x480AndFilledByTheMainWindowWhileTheGameRuns) {
-    GameProcess& game = startGame();
+    RunningGame& game = startGame();
     ASSERT_TRUE(game.isStarted());
     const auto window = waitForMainWindow();
     ASSERT_TRUE(window) << "the main window did not show; the game said:\n" << game.logTail();
@@ -310,7 +201,7 @@ TEST_P(ExitOnRealScreen, ExitBringsBack1024x768AndEndsWithCodeZero) {
     const bool levelRunning = GetParam().levelRunning;
     const bool guardianStopped = GetParam().guardianStopped;
     for (int attempt = 1;; ++attempt) {
-        GameProcess& game = startGame();
+        RunningGame& game = startGame();
         ASSERT_TRUE(game.isStarted());
         ASSERT_TRUE(waitForMainWindow()) << game.logTail();
         ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
@@ -355,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Exit, ExitOnRealScreen, ::testing::ValuesIn(kExitCases)
 
 TEST_F(GameOnRealScreen, ACloseRequestDuringPlayBringsBack1024x768AndStopsTheLevelButTheWindowStays) {
     for (int attempt = 1;; ++attempt) {
-        GameProcess& game = startGame();
+        RunningGame& game = startGame();
         ASSERT_TRUE(game.isStarted());
         const auto window = waitForMainWindow();
         ASSERT_TRUE(window) << game.logTail();
@@ -401,9 +292,9 @@ TEST_F(GameOnRealScreen, ACloseRequestDuringPlayBringsBack1024x768AndStopsTheLev
 }
 
 TEST_F(GameOnRealScreen, KillMinusNineOfTheGameBringsBack1024x768WithinASecondAndLeavesNoLockBehind) {
-    TemporaryFolder runtime; // the user's runtime folder, where the desktop's lock lies
+    ScratchFolder runtime; // the user's runtime folder, where the desktop's lock lies
     const std::map<std::string, std::string> environment{{"XDG_RUNTIME_DIR", runtime.path()}};
-    GameProcess& game = startGame(environment);
+    RunningGame& game = startGame(environment);
     ASSERT_TRUE(game.isStarted());
     ASSERT_TRUE(waitForMainWindow()) << game.logTail();
     ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
@@ -432,7 +323,7 @@ TEST_F(GameOnRealScreen, KillMinusNineOfTheGameBringsBack1024x768WithinASecondAn
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << describeStatus(*status);
 
     // The killed game held the desktop's lock; the next start plays all the same.
-    GameProcess& next = startGame(environment);
+    RunningGame& next = startGame(environment);
     ASSERT_TRUE(next.isStarted());
     EXPECT_TRUE(waitForMainWindow()) << "the next game did not start; it said:\n" << next.logTail();
     EXPECT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
@@ -445,9 +336,9 @@ class SecondStartOnRealScreen : public GameOnRealScreen, public ::testing::WithP
 
 TEST_P(SecondStartOnRealScreen, ASecondStartBringsTheRunningGameToTheFrontAndEndsWithCodeZero) {
     const bool levelRunning = GetParam();
-    TemporaryFolder runtime; // the user's runtime folder, where the desktop's lock lies
+    ScratchFolder runtime; // the user's runtime folder, where the desktop's lock lies
     const std::map<std::string, std::string> environment{{"XDG_RUNTIME_DIR", runtime.path()}};
-    GameProcess& first = startGame(environment);
+    RunningGame& first = startGame(environment);
     ASSERT_TRUE(first.isStarted());
     const auto window = waitForMainWindow();
     ASSERT_TRUE(window) << first.logTail();
@@ -463,7 +354,7 @@ TEST_P(SecondStartOnRealScreen, ASecondStartBringsTheRunningGameToTheFrontAndEnd
                           kAnswerTimeout, "the other program on top with the focus"));
 
     // Started in the same folder, where it would write its table.
-    GameProcess second{displayName(), folder_->path(), environment};
+    RunningGame second{launchIn(folder_->path(), environment)};
     ASSERT_TRUE(second.isStarted());
     const auto status = second.wait(kAnswerTimeout);
     ASSERT_TRUE(status) << "the second start did not end";
@@ -523,10 +414,10 @@ class StalledSoundOnRealScreen : public GameOnRealScreen,
                                  public ::testing::WithParamInterface<StalledExitCase> {};
 
 TEST_P(StalledSoundOnRealScreen, EndingTheGameTakesAtMostTwoSecondsWithTheDesktopModeBack) {
-    TemporaryFolder fifoFolder;
+    ScratchFolder fifoFolder;
     StalledSoundDevice device{fifoFolder.path()};
     ASSERT_TRUE(device.isOpen());
-    GameProcess& game = startGame(device.environment());
+    RunningGame& game = startGame(device.environment());
     ASSERT_TRUE(game.isStarted());
     ASSERT_TRUE(waitForMainWindow()) << game.logTail();
     ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
@@ -582,7 +473,7 @@ class UnswitchedScreen : public GameOnRealScreen, public ::testing::WithParamInt
 };
 
 TEST_P(UnswitchedScreen, TheModeIsLeftAloneAndTheCentredSceneStartsTheLevel) {
-    GameProcess& game = startGame({}, GetParam().argument);
+    RunningGame& game = startGame({}, GetParam().argument);
     ASSERT_TRUE(game.isStarted());
     // The switch is made in the main window's load, before it is shown.
     const auto window = waitForMainWindow();
@@ -632,7 +523,7 @@ class GameOnTwoOutputs : public GameOnRealScreen {
 };
 
 TEST_F(GameOnTwoOutputs, TheWindowFillsThePrimaryOutputThatIsSwitched) {
-    GameProcess& game = startGame();
+    RunningGame& game = startGame();
     ASSERT_TRUE(game.isStarted());
     const ScreenPoint primary{1024, 0};
     const auto window = waitForMainWindow(primary);
@@ -712,7 +603,7 @@ TEST_P(HostileGuardPlace, ASecondGameNeverTakesTheSwitchedModeAndTheDesktopsMode
         GTEST_SKIP() << "the player and the other user are two users: only root can make them here";
     const auto player = unusedUser();
     ASSERT_TRUE(player);
-    TemporaryFolder scratch; // the other user's (root's) and the player's folders
+    ScratchFolder scratch; // the other user's (root's) and the player's folders
     ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
     const std::string tmpEntry = GetParam().tmpEntry;
     planted_ = "/tmp/glim-" + std::to_string(*player);
@@ -739,12 +630,12 @@ TEST_P(HostileGuardPlace, ASecondGameNeverTakesTheSwitchedModeAndTheDesktopsMode
         environment["XDG_RUNTIME_DIR"] = path;
     }
 
-    GameProcess& first = startGame(environment, {}, player);
+    RunningGame& first = startGame(environment, {}, player);
     ASSERT_TRUE(first.isStarted());
     ASSERT_TRUE(waitForMainWindow()) << first.logTail();
     ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
 
-    GameProcess second{displayName(), folder_->path(), environment, {}, player};
+    RunningGame second{launchIn(folder_->path(), environment, {}, player)};
     ASSERT_TRUE(second.isStarted());
     const auto secondStatus = second.wait(kAnswerTimeout);
     ASSERT_TRUE(secondStatus) << "the second start still runs: it plays beside the first";
@@ -830,7 +721,7 @@ TEST_F(GameOnRealScreen, AGuardHeldByAnotherUserLeavesTheModeAloneAndSaysSo) {
     } endStranger{stranger};
     ASSERT_TRUE(holding) << "the other user's program could not take the name";
 
-    GameProcess& game = startGame();
+    RunningGame& game = startGame();
     ASSERT_TRUE(game.isStarted());
     ASSERT_TRUE(waitForMainWindow()) << "the game did not play; it said:\n" << game.logTail();
     EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
@@ -877,7 +768,7 @@ class GuardianSignalled : public GameOnRealScreen,
 
 TEST_P(GuardianSignalled, TheDesktopsModeComesBack) {
     for (int round = 1; round <= kSignalRounds; ++round) {
-        GameProcess& game = startGame();
+        RunningGame& game = startGame();
         ASSERT_TRUE(game.isStarted());
         ASSERT_TRUE(waitForMainWindow()) << game.logTail();
         ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
@@ -988,7 +879,7 @@ TEST_F(GameOnRealScreen, AFloodOfStartsLeavesTheFrameLoopRunningAndALaterStartIs
     std::vector<int> floodedSpacing;
     for (int round = 0; round < 2 * kFloodRounds; ++round) {
         const bool flood = round % 2 == 1;
-        GameProcess& game = startGame();
+        RunningGame& game = startGame();
         ASSERT_TRUE(game.isStarted());
         ASSERT_TRUE(waitForMainWindow()) << game.logTail();
         ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
@@ -1000,8 +891,8 @@ TEST_F(GameOnRealScreen, AFloodOfStartsLeavesTheFrameLoopRunningAndALaterStartIs
         const auto startedAt = Clock::now();
         if (flood) {
             std::this_thread::sleep_for(2s);
-            TemporaryFolder elsewhere; // its own log: the game's would be cut short by the shell
-            GameProcess later{displayName(), elsewhere.path()};
+            ScratchFolder elsewhere;
+            RunningGame later{launchIn(elsewhere.path())};
             const auto status = later.wait(kAnswerTimeout);
             ASSERT_TRUE(status) << "the later start did not end";
             EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)

@@ -2,6 +2,7 @@
 // killed and reaped, and the game goes on without one. No X server is needed: a guardian that is
 // released never opens its display.
 #include "display/Guardian.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -104,14 +105,15 @@ TEST_P(GuardianSignalled, OnlyWhatEndsItHangsUpTheLink) {
     ASSERT_TRUE(link.startWithoutWaiting(":99999", someMode(), GLIM_DISPLAY_GUARDIAN));
     EXPECT_FALSE(link.hasAnswered());
     pollfd ready{link.fd(), POLLIN, 0};
-    ASSERT_EQ(poll(&ready, 1, 30000), 1) << "no ready byte";
+    ASSERT_EQ(poll(&ready, 1, static_cast<int>(test_support::kGenerousWait.count())), 1) << "no ready byte";
     ASSERT_TRUE(link.linkReadable());
     ASSERT_TRUE(link.hasAnswered());
 
     ASSERT_EQ(kill(link.pid(), GetParam().signal), 0);
     pollfd hangUp{link.fd(), POLLIN, 0};
     // A guardian that dies hangs up at once; one that lives is given a moment to show it does not.
-    const int woke = poll(&hangUp, 1, GetParam().survives ? 300 : 30000);
+    const int woke =
+        poll(&hangUp, 1, GetParam().survives ? 300 : static_cast<int>(test_support::kGenerousWait.count()));
     if (GetParam().survives) {
         EXPECT_EQ(woke, 0) << "the guardian went";
         EXPECT_TRUE(link.isRunning());

@@ -3,7 +3,7 @@
 // ApplyMode(1) on a close), then obeys commands on standard input, one a line:
 //   restore  ApplyMode(1), as a close request does; answers "restored <0|1>"
 //   load     the load's three calls again; answers as at start
-//   output   answers "output <name> <x> <y> <width> <height>" of gameOutput(), or "output none"
+//   output   answers "output <name> <x> <y> <width> <height>" of gameMonitor(), or "output none"
 //   exit     returns from main without restoring
 //   crash    aborts
 // End of input ends it like "exit". Any other line waits for the next; so does a signal's absence.
@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
         else if (command == "load")
             load();
         else if (command == "output") {
-            if (const auto place = display::gameOutput())
+            if (const auto place = display::gameMonitor())
                 std::cout << "output " << place->name << ' ' << place->x << ' ' << place->y << ' '
                           << place->width << ' ' << place->height << std::endl;
             else

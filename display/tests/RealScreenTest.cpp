@@ -31,8 +31,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long a child may take to answer: generous, machines are shared and sanitizer builds slow.
-inline constexpr auto kAnswerTimeout = 30s;
+// How long a child may take to answer.
+inline constexpr auto kAnswerTimeout = test_support::kGenerousWait;
 // The desktop's mode is back this soon after the game process is gone.
 inline constexpr auto kRestoredWithin = 1s;
 
@@ -307,7 +307,7 @@ class TwoOutputs : public RealScreen {
         return std::nullopt;
     }
 
-    std::string gameOutput(Game& game) const {
+    std::string gameMonitor(Game& game) const {
         if (!game.process->writeLine("output"))
             return "(not asked)";
         return game.process->readLine(kAnswerTimeout).value_or("(no answer)");
@@ -325,7 +325,7 @@ TEST_F(TwoOutputs, ThePrimaryOutputIsTheOneSwitchedAndTheOneNamedForTheWindow) {
     const auto left = lit("DUMMY0");
     ASSERT_TRUE(left);
     EXPECT_EQ(left->width, 1024) << "the other monitor keeps its mode";
-    EXPECT_EQ(gameOutput(game), "output DUMMY1 1024 0 640 480");
+    EXPECT_EQ(gameMonitor(game), "output DUMMY1 1024 0 640 480");
 
     ASSERT_TRUE(game.process->writeLine("restore"));
     EXPECT_EQ(game.process->readLine(kAnswerTimeout), "restored 1");
@@ -342,7 +342,7 @@ TEST_F(TwoOutputs, WithoutAPrimaryTheOutputAtTheCornerIsTheGamesOutput) {
                                           "1024x0", "--noprimary"}));
     Game game = startGame();
     ASSERT_TRUE(game.switched);
-    EXPECT_EQ(gameOutput(game), "output DUMMY1 0 0 640 480");
+    EXPECT_EQ(gameMonitor(game), "output DUMMY1 0 0 640 480");
     const auto corner = lit("DUMMY1");
     ASSERT_TRUE(corner);
     EXPECT_EQ(corner->width, 640);

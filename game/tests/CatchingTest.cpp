@@ -39,11 +39,11 @@ TEST_P(ShipMove, OnlyArrowsMoveTheShipWithinTheFieldAndTheShipIsAlwaysDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ShipMove,
-                         ::testing::Values(MoveCase{224, 37, 192}, MoveCase{224, 39, 256}, MoveCase{0, 37, 0},
-                                           MoveCase{448, 39, 448}, MoveCase{32, 37, 0},
-                                           MoveCase{416, 39, 448}, MoveCase{224, 0, 224},
-                                           MoveCase{224, 65, 224}, MoveCase{224, 38, 224},
-                                           MoveCase{224, 40, 224}));
+                         ::testing::Values(MoveCase{224, kKeyLeft, 192}, MoveCase{224, kKeyRight, 256},
+                                           MoveCase{0, kKeyLeft, 0}, MoveCase{448, kKeyRight, 448},
+                                           MoveCase{32, kKeyLeft, 0}, MoveCase{416, kKeyRight, 448},
+                                           MoveCase{224, 0, 224}, MoveCase{224, 65, 224},
+                                           MoveCase{224, 38, 224}, MoveCase{224, 40, 224}));
 
 struct ButtonCase {
     std::int16_t button;
@@ -68,7 +68,7 @@ TEST(RulePass, DoesNothingAtAllOnceCrashed) {
     Scene g;
     g.s.Crashed = true;
     g.placeItem(1, 224, 320, 5);
-    g.game.Form_keydown(37, 0);
+    g.game.Form_keydown(kKeyLeft, 0);
     EXPECT_EQ(g.s.ShipX, 224);
     EXPECT_EQ(g.s.Collected, 0);
     EXPECT_TRUE(g.window.log.empty());
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RulePass, TestsTheShipWhereItStoodBeforeThePress) {
     Scene g;
     g.placeHazardA(1, 192, 320, 2);
-    g.game.Form_keydown(37, 0); // moves onto the hazard's column: no hit yet
+    g.game.Form_keydown(kKeyLeft, 0); // moves onto the hazard's column: no hit yet
     EXPECT_FALSE(g.s.Crashed);
     EXPECT_EQ(g.s.ShipX, 192);
     g.game.Form_keydown(0, 0);
@@ -137,7 +137,7 @@ TEST(RulePass, TestsTheShipWhereItStoodBeforeThePress) {
 TEST(RulePass, HazardHitStopsTheMoveButStillDrawsTheShip) {
     Scene g;
     g.placeHazardB(3, 224, 320);
-    g.game.Form_keydown(39, 0);
+    g.game.Form_keydown(kKeyRight, 0);
     EXPECT_TRUE(g.s.Crashed);
     EXPECT_EQ(g.s.ShipX, 224);
     EXPECT_EQ(g.window.log, std::vector<std::string>{"avion 224,320"});
@@ -300,7 +300,7 @@ TEST(LevelComplete, EndsThePassBeforeLaterHazardsTheMoveAndTheShip) {
     g.placeItem(2, 224, 320, 2);
     g.placeHazardA(2, 224, 320); // same index, tested after the item
     g.placeHazardB(5, 224, 320); // a higher index
-    g.game.Form_keydown(39, 0);
+    g.game.Form_keydown(kKeyRight, 0);
     EXPECT_FALSE(g.s.Crashed);
     EXPECT_EQ(g.s.ShipX, 224) << "NewLevel's column, not moved by the press";
     const auto order = g.window.only({"Label5", "beep", "sound", "clear", "avion"});
@@ -374,7 +374,7 @@ TEST_P(BetweenLevels, KeyPressMovesAndDrawsTheShipButCatchesAndHitsNothing) {
         g.s.RemainingWord = g.s.TargetWord = "ABCDE";
         placeStale(g, GetParam(), 2, 224);
         placeStale(g, GetParam(), 3, 256);
-        g.game.Form_keydown(39, 0);
+        g.game.Form_keydown(kKeyRight, 0);
         g.game.Form_keydown(0, 0);
         g.game.form_MouseDown(1, 0, 0, 0);
         EXPECT_FALSE(g.s.Crashed);
@@ -403,7 +403,7 @@ TEST_P(BetweenLevels, KeyPressDuringTheLevelCompleteSoundMovesTheShipAndTestsNot
         ASSERT_EQ(n, 1);
         EXPECT_FALSE(g.s.Running);
         ++nested;
-        g.game.Form_keydown(39, 0);
+        g.game.Form_keydown(kKeyRight, 0);
         g.game.Form_keydown(0, 0);
         EXPECT_EQ(g.s.ShipX, 256) << "the ship still moves";
     };

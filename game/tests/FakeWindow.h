@@ -217,8 +217,8 @@ struct FakeGame {
         window.onEvents = nullptr;
         if (call != 3)
             return ::testing::AssertionFailure() << "the window's events ran " << call << " times, not 3";
-        if (game.Paused || window.pauseSign)
-            return ::testing::AssertionFailure() << "a pause is left behind (paused " << game.Paused
+        if (game.isPaused() || window.pauseSign)
+            return ::testing::AssertionFailure() << "a pause is left behind (paused " << game.isPaused()
                                                  << ", sign shown " << window.pauseSign << ")";
         return ::testing::AssertionSuccess();
     }

@@ -44,8 +44,8 @@ TEST_P(HelpDuringALevel, PausesItAndClosesLeavingItPaused) {
         if (call == 1) {
             logAtHelp = g.window.log.size();
             g.game.act(PlayerAction::Help);
-            EXPECT_TRUE(g.game.Paused);
-            EXPECT_TRUE(g.game.HelpShown);
+            EXPECT_TRUE(g.game.isPaused());
+            EXPECT_TRUE(g.game.isHelpShown());
             ship = s.ShipX;
             height = s.ItemY[1];
         } else if (call < 10) {
@@ -53,17 +53,17 @@ TEST_P(HelpDuringALevel, PausesItAndClosesLeavingItPaused) {
             g.game.Form_keydown(kKeyLeft, 0);
             g.game.form_MouseDown(kButtonRight, 0, 10, 10);
             g.game.act(PlayerAction::PauseOrGoOn);
-            EXPECT_TRUE(g.game.HelpShown);
-            EXPECT_TRUE(g.game.Paused);
+            EXPECT_TRUE(g.game.isHelpShown());
+            EXPECT_TRUE(g.game.isPaused());
         } else if (call == 10) {
             g.game.act(GetParam().action);
-            closedStillPaused = !g.game.HelpShown && g.game.Paused && g.window.pauseSign && !g.window.help;
+            closedStillPaused = !g.game.isHelpShown() && g.game.isPaused() && g.window.pauseSign && !g.window.help;
             EXPECT_EQ(s.ShipX, ship);
             EXPECT_EQ(s.ItemY[1], height);
         } else if (call < 15) {
             // Closed, the level stands paused as any pause does: arrows still do nothing.
             g.game.Form_keydown(kKeyRight, 0);
-            EXPECT_TRUE(g.game.Paused);
+            EXPECT_TRUE(g.game.isPaused());
             EXPECT_EQ(s.ShipX, ship);
         } else if (call == 15) {
             g.game.act(PlayerAction::GoOn);
@@ -95,28 +95,28 @@ TEST(Help, BetweenLevelsShowsWithoutAPauseAndSteersNothing) {
     g.load();
     const std::int16_t ship = g.s.ShipX;
     g.game.act(PlayerAction::Help);
-    EXPECT_TRUE(g.game.HelpShown);
+    EXPECT_TRUE(g.game.isHelpShown());
     EXPECT_TRUE(g.window.help);
-    EXPECT_FALSE(g.game.Paused);
+    EXPECT_FALSE(g.game.isPaused());
     EXPECT_EQ(g.window.count("show pause"), 0);
     g.game.Form_keydown(kKeyLeft, 0);
     g.game.form_MouseDown(kButtonRight, 0, 10, 10);
     EXPECT_EQ(g.s.ShipX, ship);
     EXPECT_TRUE(g.window.only({"avion"}).empty()) << "no rule pass drew the ship";
     g.game.act(PlayerAction::Help);
-    EXPECT_FALSE(g.game.HelpShown);
+    EXPECT_FALSE(g.game.isHelpShown());
     EXPECT_FALSE(g.window.help);
-    EXPECT_FALSE(g.game.Paused);
+    EXPECT_FALSE(g.game.isPaused());
 }
 
 // New Game under the help ends the paused level as it does any pause; the help stays until closed.
 TEST(Help, NewGameUnderTheHelpEndsTheLevelAndItsPause) {
     FakeGame g;
     EXPECT_TRUE(g.newGameEndsTheLevelHeldBy(PlayerAction::Help));
-    EXPECT_TRUE(g.game.HelpShown);
+    EXPECT_TRUE(g.game.isHelpShown());
     g.game.act(PlayerAction::Pause);
-    EXPECT_FALSE(g.game.HelpShown);
-    EXPECT_FALSE(g.game.Paused) << "Escape closed the help; there was no level to pause";
+    EXPECT_FALSE(g.game.isHelpShown());
+    EXPECT_FALSE(g.game.isPaused()) << "Escape closed the help; there was no level to pause";
 }
 
 // Continue pressed past the help (the pad presses the focused button) closes it: the level runs
@@ -126,7 +126,7 @@ TEST(Help, ContinueUnderTheHelpClosesItAndTheLevelPlays) {
     g.load();
     g.game.act(PlayerAction::Help);
     g.game.command2_Click();
-    EXPECT_FALSE(g.game.HelpShown);
+    EXPECT_FALSE(g.game.isHelpShown());
     EXPECT_FALSE(g.window.help);
     g.parkAllAway();
     int call = 0;

@@ -279,8 +279,8 @@ TEST(FrameLoop, CrashFoundDuringTheYieldEndsTheGameInTheNextFrameWithoutTheShip)
         if (frame == 1) {
             g.parkAllAway();
             g.placeHazardA(4, 192, 320, 2);
-            g.game.Form_keydown(37, 0); // moves onto its column
-            g.game.Form_keydown(65, 0); // any key: a rule pass that finds the hit
+            g.game.Form_keydown(kKeyLeft, 0); // moves onto its column
+            g.game.Form_keydown(65, 0);       // any key: a rule pass that finds the hit
             ASSERT_TRUE(g.s.Crashed);
             g.window.log.push_back("-- yield over");
         }
@@ -313,6 +313,64 @@ TEST(FrameLoop, NewGameDuringPlayLeavesAfterTheWaitWithNothingMoreDrawn) {
     EXPECT_FALSE(g.s.Running);
     EXPECT_GE(g.window.sleeps, 3) << "the frame still waits out its time";
 }
+
+// A close request asks the rules to stop the level: a running level, paused or not, stops at the
+// loop's next test, nothing more is drawn, and the close is refused this once with Timer1 armed,
+// whose tick then only disarms it. With no level running the rules change nothing.
+struct CloseCase {
+    const char* name;
+    bool levelRunning;
+    bool paused;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CloseRequest : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseRequest, StopsARunningLevelAtTheNextTestAndArmsTheTimerOnce) {
+    const CloseCase& c = GetParam();
+    if (!c.levelRunning) {
+        FakeGame idle(31);
+        idle.load();
+        EXPECT_FALSE(idle.game.stopLevel());
+        EXPECT_TRUE(idle.window.log.empty()) << idle.window.log.front();
+        EXPECT_FALSE(idle.window.timerEnabled);
+        return;
+    }
+    Armed g(31, 0);
+    bool refused = false;
+    g.parkAllAway();
+    g.play([&](int call) {
+        if (call == 2 && c.paused)
+            g.game.act(PlayerAction::Pause);
+        if (call == 3) {
+            g.window.log.push_back("-- close");
+            refused = g.game.stopLevel();
+        }
+        ASSERT_LT(call, 4) << "the level went on after the close";
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(g.s.Running);
+    EXPECT_FALSE(g.game.isPaused());
+    const Log expected =
+        c.paused ? Log{"-- close", "enable Timer1", "hide pause"} : Log{"-- close", "enable Timer1"};
+    EXPECT_EQ(between(g.window.log, "-- close", "<end>"), expected);
+    EXPECT_TRUE(g.window.timerEnabled);
+
+    // The armed tick finds the level stopped.
+    g.window.log.clear();
+    g.game.Timer1_Timer();
+    EXPECT_EQ(g.window.log, Log{"disable Timer1"});
+    EXPECT_FALSE(g.window.timerEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, CloseRequest,
+                         ::testing::Values(CloseCase{"withNoLevelRunning", false, false},
+                                           CloseCase{"whileALevelRuns", true, false},
+                                           CloseCase{"whileALevelIsPaused", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct PacingCase {
     std::int32_t start;

@@ -94,7 +94,7 @@ TEST_P(PauseWays, NothingMovesOrIsCaughtAndTheNextFrameIsOneStepOnOnePeriodLater
             if (in.action == PlayerAction::Pause) {
                 g.game.act(PlayerAction::Pause); // Escape again (or the focus lost again) stays paused
             }
-            EXPECT_TRUE(g.game.Paused);
+            EXPECT_TRUE(g.game.isPaused());
             if (call == 1 + kPausedPeriods) {
                 EXPECT_EQ(positionsOf(s), atPause);
                 EXPECT_EQ(s.Score, scoreAtPause);
@@ -149,7 +149,7 @@ TEST(Pause, OnlyARunningLevelPauses) {
     g.load();
     for (PlayerAction a : {PlayerAction::Pause, PlayerAction::PauseOrGoOn}) {
         g.game.act(a);
-        EXPECT_FALSE(g.game.Paused);
+        EXPECT_FALSE(g.game.isPaused());
     }
     EXPECT_EQ(g.window.count("show pause"), 0);
     // Between levels the ship still moves as it always did.
@@ -163,7 +163,7 @@ TEST(Pause, GoOnKeysDoNotPause) {
     g.load();
     g.game.command2_Click();
     g.game.act(PlayerAction::GoOn);
-    EXPECT_FALSE(g.game.Paused);
+    EXPECT_FALSE(g.game.isPaused());
 }
 
 // New Game (or Exit, which ends the level the same way) while paused ends the wait and leaves no

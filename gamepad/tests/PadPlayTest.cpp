@@ -2,10 +2,10 @@
 // the stick steer one column per press and repeat while held, A presses the focused Continue,
 // Start and B pause, a pad pulled out pauses the level and one plugged in is picked up, Back shows
 // the help, and a pad moves nothing while another window is active.
-#include "Harness.h"
-#include "Pilot.h"
 #include "VirtualPad.h"
 #include "gamepad/Gamepad.h"
+#include "tests/support/windows/FramePlayer.h"
+#include "tests/support/windows/WindowInput.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -16,10 +16,10 @@
 namespace gamepad::test {
 namespace {
 
+using namespace ::test_support;
+
 using namespace std::chrono_literals;
 using ui::Form1;
-using ui::test::clickOn;
-using ui::test::Pilot;
 
 inline constexpr int kWithin = 20000; // ms: a bound on waiting, never a measure
 // A pace whose repeats never come within a test: every step is a press.
@@ -40,8 +40,8 @@ struct PadGame {
     Form1& form() { return *shown.form; }
     const game::GameState& state() { return shown.form->game().state; }
 
-    ui::test::RecordingPlayer player;
-    ui::test::ShownForm1 shown;
+    test_support::RecordingPlayer player;
+    test_support::ShownForm1 shown;
     Gamepad pad;
     std::unique_ptr<VirtualPad> first;
     int added = 0, removed = 0, pressed = 0;
@@ -89,7 +89,7 @@ TEST_P(PadSteering, EachPressStepsOneColumnInPlay) {
     PadGame game(kNoRepeats);
     ASSERT_TRUE(game.pickedUp);
     const game::GameState& s = game.state();
-    Pilot pilot(game.form(), Pilot::Aim::Idle);
+    FramePlayer pilot(game.form(), FramePlayer::Aim::Idle);
     std::vector<int> columns;
     pilot.onFrame = [&](int frame) {
         if (frame != 2)
@@ -249,7 +249,7 @@ TEST_P(PadPause, PausesTheLevelWhichStandsStillAndGoesOnWithThePad) {
     ASSERT_TRUE(game.pickedUp);
     Form1& form = game.form();
     const game::GameState& s = game.state();
-    Pilot pilot(form, Pilot::Aim::Idle);
+    FramePlayer pilot(form, FramePlayer::Aim::Idle);
     std::unique_ptr<VirtualPad> second;
     VirtualPad* goOnWith = nullptr;
     int framesAtPause = 0;
@@ -262,13 +262,13 @@ TEST_P(PadPause, PausesTheLevelWhichStandsStillAndGoesOnWithThePad) {
             heightAtPause = s.ItemY[1];
             // Checked once the loop is held in its pause.
             QTimer::singleShot(100, &form, [&] {
-                EXPECT_TRUE(form.game().Paused);
+                EXPECT_TRUE(form.game().isPaused());
                 EXPECT_TRUE(form.isPauseSignShown());
                 EXPECT_EQ(pilot.frames(), framesAtPause);
                 EXPECT_EQ(s.ItemY[1], heightAtPause);
                 if (goOnWith)
                     EXPECT_TRUE(click(*goOnWith, game, out.button));
-                EXPECT_FALSE(form.game().Paused);
+                EXPECT_FALSE(form.game().isPaused());
                 EXPECT_FALSE(form.isPauseSignShown());
                 checked = true;
             });

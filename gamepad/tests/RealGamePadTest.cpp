@@ -3,13 +3,15 @@
 // the pad pulled out pauses the level again, with SDL2_mixer and without it, which costs the sound
 // (no sound device is opened) and nothing of the pad; the D-pad and the stick steer the ship one
 // column a press and repeat while held, as the game's own frame lines show; and the buttons do
-// nothing while another program's window is active.
-#include "ui/tests/SightGame.h"
+// nothing while another program's window is active. The game itself, started with the same
+// variable, plugs in no pad.
+#include "tests/support/realgame/SteeredGame.h"
 
 #include "game/GameState.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -19,6 +21,8 @@
 
 namespace gamepad::test {
 namespace {
+
+using namespace ::test_support;
 
 using namespace std::chrono_literals;
 
@@ -31,7 +35,7 @@ void PrintTo(const MixerCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class RealGamePad : public ui::test::SightGame {
+class RealGamePad : public test_support::SteeredGame {
   protected:
     QString padLines() { return filePath("pad-lines"); }
 
@@ -42,7 +46,7 @@ class RealGamePad : public ui::test::SightGame {
         lines.close();
         environment << "GLIM_VIRTUAL_PAD=" + padLines();
         startGame(environment);
-        ASSERT_TRUE(waitUntil([this] { return log().contains("glim.pad pad 0 added"); }, 30s))
+        ASSERT_TRUE(waitUntil([this] { return log().contains("glim.pad pad 0 added"); }, kGenerousWait))
             << log().toStdString();
     }
 
@@ -80,7 +84,7 @@ class RealGamePad : public ui::test::SightGame {
         auto look = [&] {
             for (const QByteArray& line : newSightLines()) {
                 lost_ = lost_ || line == "table shown";
-                if (const auto frame = ui::test::parseSightLine(line)) {
+                if (const auto frame = test_support::parseSightLine(line)) {
                     ship_ = frame->ship;
                     seen.ships.push_back(ship_);
                 }
@@ -100,9 +104,9 @@ class RealGamePad : public ui::test::SightGame {
         std::string found; // what the last step that a hazard ended had found wrong
         for (int game = 1; game <= kGames; ++game) {
             if (lost_) {
-                click(ui::test::kNewGameCentre);
-                click(ui::test::kContinueCentre);
-                const auto first = nextFrame(30s);
+                click(test_support::kNewGameCentre);
+                click(test_support::kContinueCentre);
+                const auto first = nextFrame(kGenerousWait);
                 ASSERT_TRUE(first) << "no level after New Game and Continue";
                 ship_ = first->ship;
                 lost_ = false;
@@ -138,7 +142,7 @@ class RealGamePad : public ui::test::SightGame {
 TEST_F(RealGamePad, DpadAndStickSteerOneColumnAPressAndRepeatWhileHeld) {
     ASSERT_NO_FATAL_FAILURE(startWithPad({"QT_LOGGING_RULES=glim.sight.debug=true;glim.pad.debug=true"}));
     play({"a down", "a up"});
-    const auto first = nextFrame(30s);
+    const auto first = nextFrame(kGenerousWait);
     ASSERT_TRUE(first) << "A did not press Continue";
     ASSERT_EQ(first->ship, game::kMiddleX / game::kCell);
     ship_ = first->ship;
@@ -206,13 +210,14 @@ TEST_F(RealGamePad, ButtonsDoNothingWhileAnotherWindowIsActive) {
     const QString main = mainWindow();
     ASSERT_FALSE(main.isEmpty());
     play({"a down", "a up"});
-    ASSERT_TRUE(waitUntil([this] { return framesLogged() >= 3; }, 30s)) << "A did not press Continue";
+    ASSERT_TRUE(waitUntil([this] { return framesLogged() >= 3; }, kGenerousWait))
+        << "A did not press Continue";
 
     // Beside the playfield, on the cyan; openbox makes it the active window.
     ASSERT_NO_FATAL_FAILURE(
         startOther(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+520+400"),
                                                 QStringLiteral("another program")}));
-    ASSERT_TRUE(waitUntil([&] { return !activeWindow().isEmpty() && activeWindow() != main; }, 30s))
+    ASSERT_TRUE(waitUntil([&] { return !activeWindow().isEmpty() && activeWindow() != main; }, kGenerousWait))
         << "the other program never became active";
     ASSERT_TRUE(standsStill()) << "the level did not pause when the other window became active";
 
@@ -223,7 +228,8 @@ TEST_F(RealGamePad, ButtonsDoNothingWhileAnotherWindowIsActive) {
     EXPECT_TRUE(standsStill()) << "the pad went on while another window was active";
 
     xdotool({"windowactivate", "--sync", main});
-    ASSERT_TRUE(waitUntil([&] { return activeWindow() == main; }, 30s)) << "the game never came back";
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == main; }, kGenerousWait))
+        << "the game never came back";
     EXPECT_TRUE(standsStill()) << "the level went on as the game came back";
     play({"start down", "start up"});
     EXPECT_TRUE(framesGoOn()) << "Start did not go on once the game was active again";
@@ -241,7 +247,8 @@ TEST_P(RealGamePadMixer, SouthStartsALevelStartPausesAndGoesOnAndPullingThePadOu
     ASSERT_NO_FATAL_FAILURE(startWithPad(environment));
 
     play({"a down", "a up"});
-    ASSERT_TRUE(waitUntil([this] { return framesLogged() >= 3; }, 30s)) << "A did not press Continue";
+    ASSERT_TRUE(waitUntil([this] { return framesLogged() >= 3; }, kGenerousWait))
+        << "A did not press Continue";
 
     play({"start down", "start up"});
     EXPECT_TRUE(standsStill()) << "Start did not pause the level";
@@ -249,13 +256,49 @@ TEST_P(RealGamePadMixer, SouthStartsALevelStartPausesAndGoesOnAndPullingThePadOu
     EXPECT_TRUE(framesGoOn()) << "Start did not go on";
 
     play({"out"});
-    EXPECT_TRUE(waitUntil([this] { return log().contains("glim.pad pad 0 removed"); }, 30s));
+    EXPECT_TRUE(waitUntil([this] { return log().contains("glim.pad pad 0 removed"); }, kGenerousWait));
     EXPECT_TRUE(standsStill()) << "pulling the pad out did not pause the level";
     EXPECT_TRUE(gameRunning());
     // The device opens 150 ms after the first focus: long past by now.
     EXPECT_EQ(QFileInfo::exists(capture) && QFileInfo(capture).size() > 0, GetParam().mixer)
         << (GetParam().mixer ? "the sound device never opened" : "a sound device opened without the mixer");
 }
+
+// GLIM_VIRTUAL_PAD belongs to the driven build alone: the game a player has reads no variable of
+// the tests' drivers, and its pad thread finds no pad where the driven build's finds one. Either
+// way SIGTERM ends the game.
+struct BuildCase {
+    const char* name;
+    bool driven;
+    int pads; // what the pad thread finds plugged in at its start
+};
+
+void PrintTo(const BuildCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class VirtualPadVariable : public test_support::GameOnServer,
+                           public ::testing::WithParamInterface<BuildCase> {};
+
+TEST_P(VirtualPadVariable, PlugsAPadInOnlyInTheDrivenBuildAndSigtermStillEndsTheGame) {
+    if (GetParam().driven)
+        useDrivenBuild();
+    ASSERT_NO_FATAL_FAILURE(startGame({"QT_LOGGING_RULES=glim.pad.debug=true", "GLIM_VIRTUAL_PAD=1"}));
+    ASSERT_TRUE(waitUntil([this] { return log().contains("glim.pad pads at the start: "); }, kGenerousWait))
+        << "the pad thread never looked for pads";
+    EXPECT_TRUE(log().contains("glim.pad pads at the start: " + QByteArray::number(GetParam().pads) + "\n"))
+        << log().toStdString();
+    EXPECT_EQ(log().contains("glim.pad pad 0 added"), GetParam().driven) << log().toStdString();
+    // SDL, started for the pad, leaves SIGTERM to end the game as it always does (pkill glim).
+    ASSERT_EQ(::kill(static_cast<pid_t>(gameProcessId()), SIGTERM), 0);
+    EXPECT_TRUE(waitUntil([this] { return !gameRunning(); }, kGenerousWait))
+        << "SIGTERM did not end the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, VirtualPadVariable,
+                         ::testing::Values(BuildCase{"TheGame", false, 0},
+                                           BuildCase{"TheDrivenBuild", true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Mixer, RealGamePadMixer,
                          ::testing::Values(MixerCase{"WithTheMixer", true},

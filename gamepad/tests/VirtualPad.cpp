@@ -1,7 +1,7 @@
 // The virtual joystick through the same loaded SDL the game uses.
 #include "VirtualPad.h"
 
-#include "gamepad/MeasuringPad.h"
+#include "sdl/SdlLoader.h"
 
 #include <QTest>
 
@@ -16,11 +16,11 @@ inline constexpr int kSeenWithin = 20000; // ms
 
 VirtualPad::VirtualPad() {
     const sdl::Core* core = sdl::core();
-    sdl_ = sdl::virtualJoysticks();
+    sdl_ = driven::virtualJoysticks();
     if (!core || !sdl_ || core->InitSubSystem(SDL_INIT_JOYSTICK) != 0)
         return;
     sdlStarted_ = true;
-    SDL_VirtualJoystickDesc desc = standardControllerDescription("Glim test pad");
+    SDL_VirtualJoystickDesc desc = driven::standardControllerDescription("Glim test pad");
     index_ = sdl_->AttachVirtualEx(&desc);
     if (index_ >= 0)
         joystick_ = sdl_->Open(index_);

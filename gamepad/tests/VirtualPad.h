@@ -2,7 +2,7 @@
 // buttons and axes in SDL's controller order), so SDL gives it a standard mapping.
 #pragma once
 
-#include "sdl/SdlLibrary.h"
+#include "VirtualJoysticks.h"
 
 #include <SDL.h>
 
@@ -25,7 +25,7 @@ class VirtualPad {
     void pullOut();
 
   private:
-    const sdl::VirtualJoysticks* sdl_ = nullptr;
+    const driven::VirtualJoysticks* sdl_ = nullptr;
     bool sdlStarted_ = false;
     int index_ = -1;
     SDL_Joystick* joystick_ = nullptr;

@@ -1,7 +1,7 @@
 // Files that are no table at all: random bytes and a huge file. A lost game reads what it can,
 // leaves the file as it was, and only OK replaces it, with exactly the table the panel shows.
 #include "FakePanel.h"
-#include "TempDirTest.h"
+#include "tests/support/TableFolder.h"
 
 #include "highscores/HighScores.h"
 
@@ -25,7 +25,7 @@ struct BadFile {
     QByteArray bytes;
 };
 
-class BadFileTest : public TempDirTest, public ::testing::WithParamInterface<BadFile> {};
+class BadFileTest : public test_support::TableFolderTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadFileTest, LostGameLeavesItAloneAndOnlyOkReplacesIt) {
     plant(GetParam().bytes);

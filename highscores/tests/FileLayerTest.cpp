@@ -3,7 +3,7 @@
 #include "highscores/FileLayer.h"
 
 #include "FailingWrite.h"
-#include "TempDirTest.h"
+#include "tests/support/TableFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +34,7 @@ FileStatus saveTable(FileLayer& files, const TableLines& lines) {
     return status;
 }
 
-using FileLayerTest = TempDirTest;
+using FileLayerTest = test_support::TableFolderTest;
 
 TEST_F(FileLayerTest, NumbersStartAtOneLowestFreeFirstFreedOnClose) {
     FileLayer files;
@@ -136,7 +136,8 @@ TEST_F(FileLayerTest, SaveCreatesAMissingFile) {
 
 // The old file must stay whole wherever the device gives out, from the first byte to the last
 // (the new table is 55 bytes), and the abandoned temporary file must not be left behind.
-class SaveFailingMidway : public TempDirTest, public ::testing::WithParamInterface<qint64> {};
+class SaveFailingMidway : public test_support::TableFolderTest,
+                          public ::testing::WithParamInterface<qint64> {};
 
 TEST_P(SaveFailingMidway, LeavesTheOldFileWhole) {
     const qint64 budget = GetParam();
@@ -182,7 +183,7 @@ TEST_F(FileLayerTest, ProgramDyingMidSaveLeavesTheOldFileWholeAndTheNextSaveClea
 
 // Where the directory takes no new file the table is written in place: over the old bytes, then
 // cut to the new length, whether the new table is longer or shorter than the old one.
-class InPlace : public TempDirTest, public ::testing::WithParamInterface<QByteArray> {};
+class InPlace : public test_support::TableFolderTest, public ::testing::WithParamInterface<QByteArray> {};
 
 TEST_P(InPlace, DirectoryWithoutRoomForATemporaryFileGetsExactlyTheNewTable) {
     plant(GetParam());
@@ -253,13 +254,13 @@ void PrintTo(const OddFolder& c, std::ostream* os) {
     *os << c.label;
 }
 
-class OddFolderPath : public TempDirTest, public ::testing::WithParamInterface<OddFolder> {
+class OddFolderPath : public test_support::TableFolderTest, public ::testing::WithParamInterface<OddFolder> {
   protected:
     // Removes the chain by descriptors: its whole path is too long for the directory's own clean-up.
     void TearDown() override {
         QDir::setCurrent(path());
         removeChain(AT_FDCWD, GetParam().components, 0);
-        TempDirTest::TearDown();
+        test_support::TableFolderTest::TearDown();
     }
     static void removeChain(int at, const std::vector<QByteArray>& chain, size_t i) {
         if (i == chain.size()) {
@@ -316,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::vector<QByteArray>(24, QByteArray(200, 'd')), false}),
     [](const auto& info) { return std::string(info.param.label); });
 
-using FullDisk = FullDiskTest;
+using FullDisk = test_support::TableOnFullDiskTest;
 
 TEST_F(FullDisk, SaveKeepsTheOldFileWhole) {
     plant(kOldTable);

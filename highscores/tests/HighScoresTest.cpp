@@ -3,7 +3,7 @@
 
 #include "FailingWrite.h"
 #include "FakePanel.h"
-#include "TempDirTest.h"
+#include "tests/support/TableFolder.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -40,7 +40,8 @@ void PrintTo(const LostGame& c, std::ostream* os) {
     *os << c.label;
 }
 
-class LostGameThenOk : public TempDirTest, public ::testing::WithParamInterface<LostGame> {};
+class LostGameThenOk : public test_support::TableFolderTest,
+                       public ::testing::WithParamInterface<LostGame> {};
 
 TEST_P(LostGameThenOk, EntersAtItsRankAndOkWritesThePanel) {
     const LostGame& c = GetParam();
@@ -124,7 +125,7 @@ TEST(NewEntryColor, IsBlue) {
     EXPECT_EQ(kNewEntryColor, qRgb(0, 0, 255));
 }
 
-using HighScoresTest = TempDirTest;
+using HighScoresTest = test_support::TableFolderTest;
 
 TEST_F(HighScoresTest, FocusRefusedLeavesTheNewBoxEnabled) {
     plant(kTable);
@@ -191,7 +192,8 @@ void PrintTo(const Unwritable& c, std::ostream* os) {
     *os << c.label;
 }
 
-class UnwritablePlace : public TempDirTest, public ::testing::WithParamInterface<Unwritable> {};
+class UnwritablePlace : public test_support::TableFolderTest,
+                        public ::testing::WithParamInterface<Unwritable> {};
 
 TEST_P(UnwritablePlace, LosesNothingAndPlayGoesOn) {
     const Unwritable& c = GetParam();
@@ -283,7 +285,7 @@ void PrintTo(const NumberCase& c, std::ostream* os) {
     *os << c.label;
 }
 
-class FileNumbers : public TempDirTest, public ::testing::WithParamInterface<NumberCase> {};
+class FileNumbers : public test_support::TableFolderTest, public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(FileNumbers, TakenBeforeEachOpenAndFreedAfter) {
     const NumberCase& c = GetParam();

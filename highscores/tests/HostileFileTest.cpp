@@ -2,7 +2,7 @@
 // each lost game runs in a child process with a time and a memory limit, so a game that hangs or
 // grows fails the case instead of the test run.
 #include "FakePanel.h"
-#include "TempDirTest.h"
+#include "tests/support/TableFolder.h"
 
 #include "highscores/HighScores.h"
 #include "tests/support/WaitUntil.h"
@@ -181,10 +181,10 @@ void PrintTo(const Hostile& c, std::ostream* os) {
     *os << c.label;
 }
 
-class HostileFile : public TempDirTest, public ::testing::WithParamInterface<Hostile> {
+class HostileFile : public test_support::TableFolderTest, public ::testing::WithParamInterface<Hostile> {
   protected:
     void SetUp() override {
-        TempDirTest::SetUp();
+        test_support::TableFolderTest::SetUp();
         if (!HasFatalFailure())
             GetParam().plant();
     }

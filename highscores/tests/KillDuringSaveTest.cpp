@@ -3,7 +3,7 @@
 // one of the two tables (or, written in place, the new one followed by the old one's tail, which
 // reading ignores), never empty, and at most one temporary file of the game's own is left.
 #include "SaveLoopTables.h"
-#include "TempDirTest.h"
+#include "tests/support/TableFolder.h"
 
 #include <QProcess>
 
@@ -40,7 +40,7 @@ void PrintTo(const Place& c, std::ostream* os) {
     *os << c.label;
 }
 
-class KillDuringSave : public TempDirTest, public ::testing::WithParamInterface<Place> {};
+class KillDuringSave : public test_support::TableFolderTest, public ::testing::WithParamInterface<Place> {};
 
 // What a kill left: the name of the outcome, or nothing when the file is broken.
 std::optional<std::string> classify(const QByteArray& bytes) {

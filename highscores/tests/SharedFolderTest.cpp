@@ -4,7 +4,7 @@
 // save. Two users are made for the test, so it runs as root only.
 #include "ChildProcess.h"
 #include "FakePanel.h"
-#include "TempDirTest.h"
+#include "tests/support/TableFolder.h"
 
 #include "highscores/HighScores.h"
 
@@ -156,7 +156,7 @@ void PrintTo(const Planted& c, std::ostream* os) {
     *os << c.label;
 }
 
-class SharedFolder : public TempDirTest, public ::testing::WithParamInterface<Planted> {};
+class SharedFolder : public test_support::TableFolderTest, public ::testing::WithParamInterface<Planted> {};
 
 // As another account: a file or a link of its own in the folder.
 void asUser(const Account& who, const std::function<void()>& make) {

@@ -3,7 +3,7 @@
 // failure that did not happen, and the reader never meets an empty or half-written file.
 #include "ChildProcess.h"
 #include "FakePanel.h"
-#include "TempDirTest.h"
+#include "tests/support/TableFolder.h"
 
 #include "highscores/HighScores.h"
 
@@ -78,7 +78,7 @@ void PrintTo(const Race& c, std::ostream* os) {
     *os << c.label;
 }
 
-class TwoSavers : public TempDirTest, public ::testing::WithParamInterface<Race> {};
+class TwoSavers : public test_support::TableFolderTest, public ::testing::WithParamInterface<Race> {};
 
 TEST_P(TwoSavers, KeepEveryRankingEntryAndTellNoFalseFailure) {
     const Race& race = GetParam();

@@ -32,6 +32,14 @@ if grep -i 'libSDL' <<<"$game_libs"; then
     echo "the game links SDL: its start would load it and the sixty libraries behind it"
     status=1
 fi
+# The game a player installs carries none of the tests' drivers (tests/driven): no variable of theirs
+# is read and no log of theirs written, whatever the player's environment holds.
+for driver in GLIM_VIRTUAL_PAD glim.sight; do
+    if grep -aq "$driver" "$prefix/bin/glim"; then
+        echo "the installed game carries the tests' $driver"
+        status=1
+    fi
+done
 # The game finds its display guardian in its own folder; the guardian answers the game within a
 # few milliseconds only as long as it loads nothing of Qt or SDL.
 expect bin/glim-display-guardian
@@ -62,7 +70,7 @@ done
 
 # The entry and the metainfo speak every language the game has a catalogue for.
 source=$(cd "$(dirname "$0")/../.." && pwd)
-for catalogue in "$source"/ui/translations/glim_*.ts; do
+for catalogue in "$source"/texts/translations/glim_*.ts; do
     language=$(basename "$catalogue" .ts)
     language=${language#glim_}
     for key in GenericName Comment Keywords; do

@@ -12,11 +12,9 @@ int main(int argc, char** argv) {
     // build before ctest's environment exists, behaves the same.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // No session bus here. Without an address libdbus forks to start one for the X display; in a
-    // sanitizer build that child can hang before its exec, holding copies of the game's sockets
-    // (its one-game guard among them) long after the game and its server are gone, and a later
-    // test on a server of the same number then meets a game that never answers. An address that
-    // cannot be reached is refused at once, with no child.
+    // No session bus: without an address libdbus forks a child to start one for the X display,
+    // which holds copies of the game's sockets (its one-game guard among them) for as long as it
+    // lives. An address that cannot be reached is refused at once, with no child.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glim-tests-have-no-session-bus", 0);
     // The games and windows the cases start keep the player's choices in a folder of this program's
     // own, never in the configuration of whoever runs the tests; each real game's harness gives it

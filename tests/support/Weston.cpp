@@ -17,8 +17,8 @@
 namespace test_support {
 namespace {
 
-inline constexpr auto kStartTimeout = 30s;
-inline constexpr auto kShotTimeout = 30s;
+inline constexpr auto kStartTimeout = kGenerousWait;
+inline constexpr auto kShotTimeout = kGenerousWait;
 inline constexpr const char* kWeston = "/usr/bin/weston";
 inline constexpr const char* kScreenshooter = "/usr/bin/weston-screenshooter";
 

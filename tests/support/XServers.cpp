@@ -2,6 +2,7 @@
 #include "tests/support/XServers.h"
 
 #include "tests/support/Subprocess.h"
+#include "tests/support/WaitUntil.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -16,7 +17,7 @@ namespace test_support {
 namespace {
 
 using namespace std::chrono_literals;
-inline constexpr auto kStartTimeout = 30s;
+inline constexpr auto kStartTimeout = kGenerousWait;
 inline constexpr auto kStopTimeout = 10s;
 inline constexpr int kNumbersToTry = 40;
 inline constexpr const char* kXorg = "/usr/bin/Xorg";

@@ -2,9 +2,9 @@
 // files: screenshot-start.png and screenshot-play.png in the folder given as the first argument.
 // Runs on Qt's offscreen platform, with a seeded game so the pictures come out the same each time.
 #include "game/Random.h"
-#include "ui/Fonts.h"
 #include "ui/Form1.h"
-#include "ui/Look.h"
+#include "widgets/Fonts.h"
+#include "widgets/GameStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,14 +27,14 @@ bool save(ui::Form1& window, const QString& path) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ui::installFontSubstitutes();
-    ui::useGameStyle();
+    widgets::installFontSubstitutes();
+    widgets::useGameStyle();
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
 
     game::SeededRandom random(2026);
     ui::Form1 form1(&random);
     form1.load();
-    form1.showOnGameOutput();
+    form1.showOnGameMonitor();
     QApplication::processEvents();
     bool ok = save(form1, out.filePath(QStringLiteral("screenshot-start.png")));
 

@@ -1,0 +1,95 @@
+// The real glim binary on a real X server (Xvfb), driven with xdotool: it starts, Enter presses
+// the focused Continue, frames are logged, and Exit ends it with exit code 0. And the binary
+// without any display.
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/support/XServers.h"
+#include "tests/support/Xdotool.h"
+#include "tests/support/realgame/RunningGame.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+using namespace ::test_support;
+
+class XvfbGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!xdotoolInstalled())
+            GTEST_SKIP() << "Xvfb and xdotool are needed";
+        server.emplace(XvfbServer::start());
+        if (!server->isRunning() && server->failure().find("is needed") != std::string::npos)
+            GTEST_SKIP() << server->failure();
+        ASSERT_TRUE(server->isRunning()) << server->failure();
+    }
+
+    // Runs xdotool and gives its output; fails the test when it does not finish.
+    QString xdotool(const QStringList& arguments) {
+        std::vector<std::string> words;
+        for (const QString& argument : arguments)
+            words.push_back(argument.toStdString());
+        const auto out = test_support::xdotool(server->displayName(), words, kGenerousWait);
+        EXPECT_TRUE(out) << arguments.join(' ').toStdString();
+        return QString::fromStdString(out.value_or(std::string{}));
+    }
+
+    std::optional<XvfbServer> server;
+};
+
+TEST_F(XvfbGame, StartsPlaysOnEnterLogsFramesAndExitsWithCodeZero) {
+    ScratchFolder folder; // the game's working directory, for its high-score file
+    RunningGame game(gameOnDisplay(server->displayName(), folder.path()));
+    ASSERT_TRUE(game.isStarted());
+
+    // The main window at the corner, filling the screen; the launcher far out of sight.
+    const QStringList shown =
+        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Glim$"}).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(shown.isEmpty());
+    // Both windows are mapped (Qt's own unmapped helper window carries the name too).
+    const QStringList all =
+        xdotool({"search", "--onlyvisible", "--name", "^Glim$"}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(all.size(), 2);
+    int onScreen = 0, outOfSight = 0;
+    const QRegularExpression position(QStringLiteral("Position: (-?\\d+),(-?\\d+)"));
+    for (const QString& id : all) {
+        const auto match = position.match(xdotool({"getwindowgeometry", id}));
+        ASSERT_TRUE(match.hasMatch());
+        const int x = match.captured(1).toInt(), y = match.captured(2).toInt();
+        if (x == 0 && y == 0)
+            ++onScreen;
+        else if (x < -6000 && y < -6000)
+            ++outOfSight;
+    }
+    EXPECT_EQ(onScreen, 1);
+    EXPECT_EQ(outOfSight, 1);
+
+    // Enter presses Continue, which has the focus; the level's frames show up in the log.
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(game.waitForFrames(20, std::chrono::seconds(20))) << game.logTail();
+
+    // Exit, at (512, 144) and 113 x 25 on the screen.
+    xdotool({"mousemove", "568", "156", "click", "1"});
+    const auto status = game.wait(kGenerousWait);
+    ASSERT_TRUE(status) << "Exit did not end the game";
+    EXPECT_EQ(describeStatus(*status), "exit code 0");
+}
+
+// Without any display Qt would abort with a core dump; the game says why in one line instead.
+TEST(NoDisplay, WithoutADisplayTheGameSaysSoInOneLineAndExitsWithCodeOne) {
+    GameLaunch launch;
+    launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    const GameEnd run = runGameToEnd(launch);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode(), 1);
+    const QString message = QString::fromLocal8Bit(QByteArray::fromStdString(run.errors));
+    EXPECT_TRUE(message.startsWith("glim: ")) << message.toStdString();
+    EXPECT_EQ(message.count('\n'), 1) << message.toStdString();
+}
+
+} // namespace
