@@ -6,9 +6,12 @@
 #include "gamepad/PadLog.h"
 #include "sdl/SdlLibrary.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <system_error>
+#include <utility>
 
 namespace gamepad {
 
@@ -62,8 +65,14 @@ Gamepad::~Gamepad() {
 }
 
 void Gamepad::start() {
-    if (!thread_.joinable())
+    if (std::exchange(started_, true))
+        return;
+    try {
         thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error& e) {
+        std::fprintf(stderr, "glim: no gamepads: their thread cannot be started (%s)\n",
+                     e.code().message().c_str());
+    }
 }
 
 void Gamepad::deliver(void (Gamepad::*signal)()) {

@@ -47,6 +47,7 @@ void settleDisplay(const ui::GameOptions& options) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    desktop::settleProcess();
     ui::startClock();
     const ui::CommandLine commandLine = ui::readCommandLine(ui::argumentsOf(argc, argv));
     if (commandLine.answer)
