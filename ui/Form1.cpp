@@ -2,6 +2,7 @@
 #include "ui/Form1.h"
 
 #include "desktop/GameScreen.h"
+#include "desktop/SpareDescriptors.h"
 #include "display/ScreenModule.h"
 #include "game/TickCount.h"
 #include "gamepad/Gamepad.h"
@@ -32,9 +33,16 @@
 
 namespace ui {
 
+namespace {
+// Enough for the box of a failed save: the descriptor of its shared-memory segment, and one to
+// spare.
+inline constexpr int kSpareDescriptors = 2;
+} // namespace
+
 Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     : ownRandom_(random ? nullptr : std::make_unique<game::ClockRandom>()),
-      game_(*this, random ? *random : *ownRandom_) {
+      game_(*this, random ? *random : *ownRandom_),
+      spareDescriptors_(std::make_unique<desktop::SpareDescriptors>(kSpareDescriptors)) {
     buildControls(player);
     pauseSign_ = new PauseSign(c_.Picture1, captions_.pauseSign);
     player_ = player;
@@ -156,6 +164,7 @@ void Form1::Form_QueryUnload(bool& Cancel, std::int16_t /*UnloadMode*/) {
 }
 
 void Form1::Command1_Click() {
+    const desktop::SpareDescriptors::Released spare(*spareDescriptors_);
     highscores::Command1_Click(*c_.Frame1, game_.state.FileNo, [this] { game_.NewGame(); });
 }
 
@@ -389,7 +398,10 @@ bool Form1::playSound(int n) {
 
 void Form1::showHighScores() {
     qCDebug(lcSight, "table shown");
-    highscores::ShowHighScores(*c_.Frame1, game_.state.Score, game_.state.FileNo);
+    {
+        const desktop::SpareDescriptors::Released spare(*spareDescriptors_);
+        highscores::ShowHighScores(*c_.Frame1, game_.state.Score, game_.state.FileNo);
+    }
     if (isHelpShown())
         helpPanel_->raise(); // a game lost as F1 came in: the table stands under the help
 }

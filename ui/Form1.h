@@ -23,6 +23,10 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
+namespace desktop {
+class SpareDescriptors;
+}
+
 namespace gamepad {
 class Gamepad;
 }
@@ -157,6 +161,9 @@ class Form1 : public QWidget, public game::WindowOps {
     QTimer timer1_;
     // The guardian of the mode this window switches is watched while the window lives.
     GuardianWatch guardianWatch_;
+    // Given back while the table is read or saved, so that the box telling a failed save opens
+    // even where the game has used up its descriptors.
+    std::unique_ptr<desktop::SpareDescriptors> spareDescriptors_;
     bool loaded_ = false;
     int sceneFactor_ = 1;
     bool fullScreen_ = false;
