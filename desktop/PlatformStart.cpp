@@ -73,9 +73,15 @@ void duringStart(QtMsgType type, const QMessageLogContext& context, const QStrin
                     orEmpty(context.category), text});
 }
 
+// Qt's words for a connection to the X server that xcb closed because an allocation failed
+// (XCB_CONN_CLOSED_MEM_INSUFFICIENT), after which Qt ends the program blaming the server.
+constexpr char kConnectionOutOfMemory[] = "The X11 connection broke (error 3)";
+
 void afterStart(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg)
         endWith("cannot go on: " + text.toStdString());
+    if (text.startsWith(QLatin1String(kConnectionOutOfMemory)))
+        endWith("cannot go on: out of memory (the connection to the display closed for want of it)");
     // A thread Qt could not start is one it waits for later (its D-Bus connection, at the first
     // caption of a control, waits for good): the game would hang instead of playing.
     if (const auto why = threadRefusal(text))
