@@ -265,8 +265,9 @@ TEST_F(HighScoresTest, DirectoryDeletedWhileThePanelWaitsIsTold) {
     Command1_Click(
         panel, FileNo, [&] { ++newGames; }, files);
     ASSERT_EQ(panel.failuresTold.size(), 1u);
-    EXPECT_TRUE(panel.failuresTold[0].endsWith(": No such file or directory"))
-        << panel.failuresTold[0].toStdString();
+    // The folder that was there, not "/Glim.nrz" (the system gives no path for it any more).
+    EXPECT_EQ(panel.failuresTold[0].toStdString(),
+              (QFileInfo(path()).absoluteFilePath() + "/Glim.nrz: No such file or directory").toStdString());
     EXPECT_EQ(newGames, 1);
     EXPECT_FALSE(panel.visible);
     ASSERT_TRUE(QDir().mkpath(path())); // for the fixture's own clean-up
