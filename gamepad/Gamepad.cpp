@@ -101,7 +101,7 @@ void Gamepad::run() {
     std::optional<MeasuringPad> measuring(std::in_place); // gone before SDL's controllers stop
     Steering steering(pace_);
     std::set<SDL_JoystickID> open;
-    std::map<SDL_JoystickID, std::pair<bool, bool>> stick; // left, right held
+    std::map<SDL_JoystickID, StickHeld> stick;
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastUse{};
 
@@ -157,11 +157,10 @@ void Gamepad::run() {
                     // A stick trembling about its middle is no use of the pad.
                     if (std::abs(e.caxis.value) >= kStickLetGo)
                         lastUse = Clock::now();
-                    auto& [left, right] = stick[e.caxis.which];
-                    left = stickHolds(e.caxis.value, PadButton::Left, left);
-                    right = stickHolds(e.caxis.value, PadButton::Right, right);
-                    steer(e.caxis.which, SteeringSource::StickLeft, left);
-                    steer(e.caxis.which, SteeringSource::StickRight, right);
+                    StickHeld& held = stick[e.caxis.which];
+                    held = stickAt(e.caxis.value, held);
+                    steer(e.caxis.which, SteeringSource::StickLeft, held.left);
+                    steer(e.caxis.which, SteeringSource::StickRight, held.right);
                 }
                 break;
             default:

@@ -242,9 +242,9 @@ void Form1::padPressed(gamepad::PadButton button) {
     if (!loaded_ || !isActiveWindow() || !windowHandle())
         return;
     const Qt::Key key = padKey(button);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText(key));
     QCoreApplication::sendEvent(windowHandle(), &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, keyText(key));
     QCoreApplication::sendEvent(windowHandle(), &release);
 }
 
