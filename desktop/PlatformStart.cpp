@@ -67,8 +67,8 @@ void duringStart(QtMsgType type, const QMessageLogContext& context, const QStrin
     // Without its thread Qt's connection to the display never hears from it: no window would
     // ever show.
     if (const auto why = threadRefusal(text))
-        endWith("cannot open a window on " + watchedTarget + ": Qt cannot start a thread it needs (" +
-                *why + ")");
+        endWith("cannot open a window on " + watchedTarget + ": Qt cannot start a thread it needs (" + *why +
+                ")");
     held.push_back({type, orEmpty(context.file), context.line, orEmpty(context.function),
                     orEmpty(context.category), text});
 }

@@ -45,8 +45,10 @@ void X11Platform::prepareSwitch(std::int32_t width, std::int32_t height) {
         preparedScreen_->offers(ModeWish{width, height, std::nullopt, std::nullopt})) {
         // Without a thread for it (a process at its limit) the switch starts the guardian itself.
         try {
-            guardianStarting_ = std::thread([display = preparedScreen_->displayName(),
-                                             mode = preparedReading_->mode] { guardian().start(display, mode); });
+            guardianStarting_ =
+                std::thread([display = preparedScreen_->displayName(), mode = preparedReading_->mode] {
+                    guardian().start(display, mode);
+                });
             guardianStartedAhead_ = true;
         } catch (const std::system_error&) {
         }

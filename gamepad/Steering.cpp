@@ -18,7 +18,8 @@ bool stickHolds(int value, PadButton towards, bool heldBefore) {
 }
 
 StickHeld stickAt(int value, StickHeld before) {
-    return {stickHolds(value, PadButton::Left, before.left), stickHolds(value, PadButton::Right, before.right)};
+    return {stickHolds(value, PadButton::Left, before.left),
+            stickHolds(value, PadButton::Right, before.right)};
 }
 
 bool Steering::holds(PadButton direction) const {

@@ -40,15 +40,14 @@ struct Nearest {
     const char16_t* nearest;
 };
 constexpr Nearest kNearest[] = {
-    {U'æ', u"ae"},       {U'œ', u"oe"},       {U'ø', u"o"},        {U'Ø', u"O"},
-    {U'ı', u"i"},        {U'ș', u"\u015f"},  {U'Ș', u"\u015e"},  {U'ț', u"\u0163"},
-    {U'Ț', u"\u0162"},  {U'ẞ', u"\u00df"},  {U'ð', u"d"},        {U'Ð', u"D"},
-    {U'þ', u"th"},       {U'Þ', u"Th"},       {U'ŋ', u"n"},        {U'Ŋ', u"N"},
-    {U'ħ', u"h"},        {U'Ħ', u"H"},        {U'ŧ', u"t"},        {U'Ŧ', u"T"},
+    {U'æ', u"ae"},     {U'œ', u"oe"},     {U'ø', u"o"},      {U'Ø', u"O"},      {U'ı', u"i"},
+    {U'ș', u"\u015f"}, {U'Ș', u"\u015e"}, {U'ț', u"\u0163"}, {U'Ț', u"\u0162"}, {U'ẞ', u"\u00df"},
+    {U'ð', u"d"},      {U'Ð', u"D"},      {U'þ', u"th"},     {U'Þ', u"Th"},     {U'ŋ', u"n"},
+    {U'Ŋ', u"N"},      {U'ħ', u"h"},      {U'Ħ', u"H"},      {U'ŧ', u"t"},      {U'Ŧ', u"T"},
     {U'ĸ', u"k"},
 };
 
-// The capital ligatures, which read as one capital and a small letter in a name ("Ærø" is "Aerø")
+// The capital ligatures, which read as one capital and a small letter in a name ("Æsa" is "Aesa")
 // and as two capitals among capitals.
 struct CapitalLigature {
     char32_t letter;

@@ -104,7 +104,7 @@ class SoundLayer final : public SoundPlayer {
     std::condition_variable progress_;  // a request was carried out, or a sound ended
     std::deque<Request> queue_;
     bool threadRefused_ = false; // the sound thread could not be started: every request is dropped
-    std::uint64_t posted_ = 0; // requests ever posted, and carried out (or superseded)
+    std::uint64_t posted_ = 0;   // requests ever posted, and carried out (or superseded)
     std::uint64_t done_ = 0;
     std::uint64_t ended_ = 0;                     // every play request up to this has ended
     std::vector<std::vector<std::byte>> refused_; // files SDL could not decode, most recent last

@@ -79,26 +79,51 @@ void PrintTo(const TypedName& n, std::ostream* os) {
 
 const TypedName kTypedNames[] = {
     {"English", "Ann O'Neil", "Ann O'Neil", QByteArray("Ann O'Neil")},
-    {"Czech", "Šárka Řeháková", "Šárka Řeháková", QByteArray("\x8A\xE1rka \xD8" "eh\xE1kov\xE1")},
+    {"Czech", "Šárka Řeháková", "Šárka Řeháková",
+     QByteArray("\x8A\xE1rka \xD8"
+                "eh\xE1kov\xE1")},
     {"Slovak", "Ľubomír Ďurčo", "Ľubomír Ďurčo", QByteArray("\xBCubom\xEDr \xCFur\xE8o")},
-    {"Polish", "Żaneta Łęcka", "Żaneta Łęcka", QByteArray("\xAF" "aneta \xA3\xEA" "cka")},
-    {"Hungarian", "Ödön Szőke Űrs", "Ödön Szőke Űrs", QByteArray("\xD6" "d\xF6n Sz\xF5ke \xDBrs")},
-    {"Croatian", "Đurđa Čačić", "Đurđa Čačić", QByteArray("\xD0ur\xF0" "a \xC8" "a\xE8i\xE6")},
-    {"Slovenian", "Žiga Čebašek", "Žiga Čebašek", QByteArray("\x8Eiga \xC8" "eba\x9A" "ek")},
+    {"Polish", "Żaneta Łęcka", "Żaneta Łęcka",
+     QByteArray("\xAF"
+                "aneta \xA3\xEA"
+                "cka")},
+    {"Hungarian", "Ödön Szőke Űrs", "Ödön Szőke Űrs",
+     QByteArray("\xD6"
+                "d\xF6n Sz\xF5ke \xDBrs")},
+    {"Croatian", "Đurđa Čačić", "Đurđa Čačić",
+     QByteArray("\xD0ur\xF0"
+                "a \xC8"
+                "a\xE8i\xE6")},
+    {"Slovenian", "Žiga Čebašek", "Žiga Čebašek",
+     QByteArray("\x8Eiga \xC8"
+                "eba\x9A"
+                "ek")},
     {"German", "Jürgen Weiß", "Jürgen Weiß", QByteArray("J\xFCrgen Wei\xDF")},
-    {"Swedish", "Åsa Öberg", "Asa Öberg", QByteArray("Asa \xD6" "berg")},
+    {"Swedish", "Åsa Öberg", "Asa Öberg",
+     QByteArray("Asa \xD6"
+                "berg")},
     {"Danish", "Søren Ærø", "Soren Aero", QByteArray("Soren Aero")},
     {"Norwegian", "Bjørn Håkon", "Bjorn Hakon", QByteArray("Bjorn Hakon")},
     {"Spanish", "Begoña Núñez", "Begona Núnez", QByteArray("Begona N\xFAnez")},
-    {"PortuguesePortugal", "João Conceição", "Joao Conceiçao", QByteArray("Joao Concei\xE7" "ao")},
+    {"PortuguesePortugal", "João Conceição", "Joao Conceiçao",
+     QByteArray("Joao Concei\xE7"
+                "ao")},
     {"PortugueseBrazil", "Antônio Lê Mãe", "Antônio Le Mae", QByteArray("Ant\xF4nio Le Mae")},
-    {"French", "Léa Cœur Hélène", "Léa Coeur Hélene", QByteArray("L\xE9" "a Coeur H\xE9lene")},
+    {"French", "Léa Cœur Hélène", "Léa Coeur Hélene",
+     QByteArray("L\xE9"
+                "a Coeur H\xE9lene")},
     {"FrenchCapitals", "Œdipe À Faÿ Dû", "Oedipe A Fay Du", QByteArray("Oedipe A Fay Du")},
-    {"FrenchLettersHeld", "Maëlle Nöel ç", "Maëlle Nöel ç", QByteArray("Ma\xEBlle N\xF6" "el \xE7")},
+    {"FrenchLettersHeld", "Maëlle Nöel ç", "Maëlle Nöel ç",
+     QByteArray("Ma\xEBlle N\xF6"
+                "el \xE7")},
     {"Romanian", "Ștefan Țăran", "Ştefan Ţăran", QByteArray("\xAAtefan \xDE\xE3ran")},
     {"RomanianCapitals", "ȘTEFAN ȚĂRAN", "ŞTEFAN ŢĂRAN", QByteArray("\xAATEFAN \xDE\xC3RAN")},
-    {"RomanianLettersHeld", "Ionuţ Şerban Î â", "Ionuţ Şerban Î â", QByteArray("Ionu\xFE \xAA" "erban \xCE \xE2")},
-    {"Turkish", "Ayşe Işık", "Ayşe Işik", QByteArray("Ay\xBA" "e I\xBAik")},
+    {"RomanianLettersHeld", "Ionuţ Şerban Î â", "Ionuţ Şerban Î â",
+     QByteArray("Ionu\xFE \xAA"
+                "erban \xCE \xE2")},
+    {"Turkish", "Ayşe Işık", "Ayşe Işik",
+     QByteArray("Ay\xBA"
+                "e I\xBAik")},
     {"TurkishCapitals", "Doğan İpek Ğ", "Dogan Ipek G", QByteArray("Dogan Ipek G")},
     {"Dutch", "Ĳsbrand Chloë ĳs", "IJsbrand Chloë ijs", QByteArray("IJsbrand Chlo\xEB ijs")},
     {"Italian", "Niccolò Cantù Lì", "Niccolo Cantu Li", QByteArray("Niccolo Cantu Li")},
@@ -108,7 +133,10 @@ const TypedName kTypedNames[] = {
     {"GermanCapitalSharpS", "GROẞ", "GROß", QByteArray("GRO\xDF")},
     // Composed first: a pasted name whose marks follow their letters keeps the letters the file
     // holds; of marks stacked on one letter the file keeps what it can.
-    {"DecomposedCzech", "Zdene\u030Ck Hra\u0301dek", "Zdeněk Hrádek", QByteArray("Zden\xEC" "k Hr\xE1" "dek")},
+    {"DecomposedCzech", "Zdene\u030Ck Hra\u0301dek", "Zdeněk Hrádek",
+     QByteArray("Zden\xEC"
+                "k Hr\xE1"
+                "dek")},
     {"DecomposedSwedish", "A\u030Asa", "Asa", QByteArray("Asa")},
     {"StackedMarks", "Nguyễn Phế ǚ", "Nguyen Phé ü", QByteArray("Nguyen Ph\xE9 \xFC")},
     // Nothing near in the code page: left out.

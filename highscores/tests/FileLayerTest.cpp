@@ -205,7 +205,8 @@ TEST_F(FileLayerTest, SaveInARemovedFolderNamesThatFolder) {
     ASSERT_TRUE(QDir().rmdir(folder));
     FileLayer files;
     EXPECT_EQ(saveTable(files, kNewTable), FileStatus::Failed);
-    EXPECT_EQ(files.lastError().toStdString(), (folder + "/Glim.nrz: No such file or directory").toStdString());
+    EXPECT_EQ(files.lastError().toStdString(),
+              (folder + "/Glim.nrz: No such file or directory").toStdString());
 }
 
 TEST_F(FileLayerTest, SaveKeepsTheTablesPermissions) {

@@ -57,16 +57,18 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"PlainTypingIsKept", "Ann", 3, "Ann", 3},
         EditCase{"LetterTypedInTheMiddle", QString::fromUtf8("Aønn"), 2, "Aonn", 2},
         EditCase{"LigatureTypedInTheMiddleMovesTheCursorPastBoth", QString::fromUtf8("Bæo"), 2, "Baeo", 3},
-        EditCase{"DecomposedPasteIsComposed", QString::fromUtf8("Zdene\u030Ck"), 7, QString::fromUtf8("Zdeněk"), 6},
-        EditCase{"TheTwentiethLetterSpeltWithTwoKeepsTheFirst", k19 + QString::fromUtf8("æ"), 20, k19 + u'a', 20},
+        EditCase{"DecomposedPasteIsComposed", QString::fromUtf8("Zdene\u030Ck"), 7,
+                 QString::fromUtf8("Zdeněk"), 6},
+        EditCase{"TheTwentiethLetterSpeltWithTwoKeepsTheFirst", k19 + QString::fromUtf8("æ"), 20, k19 + u'a',
+                 20},
         EditCase{"ATwentyFirstLetterTypedIsRefused", k20 + u'u', 21, k20, 20},
         EditCase{"ATwentyFirstLetterTypedInTheMiddleIsRefused", k20.left(5) + u'X' + k20.mid(5), 6, k20, 5},
         EditCase{"APasteIsCutToWhatFitsAndTheTextAfterItStays", k19.left(10) + "XYZ" + k19.mid(10), 13,
                  k19.left(10) + u'X' + k19.mid(10), 11},
         // Twenty letters pasted with eight of their marks apart: 28 characters, 20 letters.
         EditCase{"TwentyDecomposedLettersFit",
-                 QString::fromUtf8("S\u030Ca\u0301rka R\u030Ceha\u0301kova\u0301 C\u030Ci\u0301z\u030Cek"), 28,
-                 QString::fromUtf8("Šárka Řeháková Čížek"), 20},
+                 QString::fromUtf8("S\u030Ca\u0301rka R\u030Ceha\u0301kova\u0301 C\u030Ci\u0301z\u030Cek"),
+                 28, QString::fromUtf8("Šárka Řeháková Čížek"), 20},
         EditCase{"LineBreaksStillBecomeBlanks", "a\r\nb", 4, "a b", 3}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.label); });
 

@@ -218,8 +218,8 @@ class NameBoxKeeps : public ::testing::TestWithParam<NameBoxEdit> {};
 void typeLetters(QWidget& window, const QString& text) {
     for (const char32_t c : text.toUcs4()) {
         const QString letter = QString::fromUcs4(&c, 1);
-        QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key(letter.toUpper().at(0).unicode()), letter,
-                            Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key(letter.toUpper().at(0).unicode()),
+                            letter, Qt::NoModifier);
     }
 }
 
@@ -247,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
                     QString::fromUtf8("Asa Nu g i ş")},
         NameBoxEdit{"TypedLettersTheFileHolds", "", false, QString::fromUtf8("Šárka Łódź ß"),
                     QString::fromUtf8("Šárka Łódź ß")},
-        NameBoxEdit{"PastedDecomposed", "", true, QString::fromUtf8("Zdene\u030Ck"), QString::fromUtf8("Zdeněk")},
+        NameBoxEdit{"PastedDecomposed", "", true, QString::fromUtf8("Zdene\u030Ck"),
+                    QString::fromUtf8("Zdeněk")},
         // 28 characters as pasted, 20 letters once composed: all of them fit.
         NameBoxEdit{"PastedTwentyDecomposedLetters", "", true,
                     QString::fromUtf8("S\u030Ca\u0301rka R\u030Ceha\u0301kova\u0301 C\u030Ci\u0301z\u030Cek"),

@@ -24,10 +24,18 @@ const TypedName kNames[] = {
     {"Danish", "Søren Kærgård", QByteArray("Soren Kaergard")},
     {"Norwegian", "Bjørn Håkon", QByteArray("Bjorn Hakon")},
     {"Spanish", "Begoña Núñez", QByteArray("Begona N\xFAnez")},
-    {"Portuguese", "João Conceição", QByteArray("Joao Concei\xE7" "ao")},
-    {"French", "Léa Cœur Hélène", QByteArray("L\xE9" "a Coeur H\xE9lene")},
-    {"Romanian", "Ionuț Mureșan", QByteArray("Ionu\xFE Mure\xBA" "an")},
-    {"Turkish", "Ayşe Işık Doğan", QByteArray("Ay\xBA" "e I\xBAik Dogan")},
+    {"Portuguese", "João Conceição",
+     QByteArray("Joao Concei\xE7"
+                "ao")},
+    {"French", "Léa Cœur Hélène",
+     QByteArray("L\xE9"
+                "a Coeur H\xE9lene")},
+    {"Romanian", "Ionuț Mureșan",
+     QByteArray("Ionu\xFE Mure\xBA"
+                "an")},
+    {"Turkish", "Ayşe Işık Doğan",
+     QByteArray("Ay\xBA"
+                "e I\xBAik Dogan")},
     {"Dutch", "Chloë van Rĳn", QByteArray("Chlo\xEB van Rijn")},
     {"Italian", "Niccolò Cantù", QByteArray("Niccolo Cantu")},
     {"Finnish", "Väinö Båsk", QByteArray("V\xE4in\xF6 Bask")},
@@ -73,7 +81,8 @@ TEST_P(RealGameNames, SavesTheNearestLettersAndARestartReadsThemBackUnchanged) {
         ASSERT_NO_FATAL_FAILURE(loseAndSave(n.typed));
     const QByteArray saved = highScoreFile();
     for (const TypedName& n : session.names)
-        EXPECT_TRUE(holdsLine(saved, n.saved)) << n.language << ": " << saved.toPercentEncoding(" ").toStdString();
+        EXPECT_TRUE(holdsLine(saved, n.saved))
+            << n.language << ": " << saved.toPercentEncoding(" ").toStdString();
     EXPECT_FALSE(saved.contains('?')) << saved.toStdString();
     ASSERT_NO_FATAL_FAILURE(exitGame());
 
@@ -83,8 +92,8 @@ TEST_P(RealGameNames, SavesTheNearestLettersAndARestartReadsThemBackUnchanged) {
     const QByteArray again = highScoreFile();
     EXPECT_TRUE(holdsLine(again, "Ok")) << again.toStdString();
     for (const TypedName& n : session.names)
-        EXPECT_TRUE(holdsLine(again, n.saved)) << n.language << " after the restart: "
-                                               << again.toPercentEncoding(" ").toStdString();
+        EXPECT_TRUE(holdsLine(again, n.saved))
+            << n.language << " after the restart: " << again.toPercentEncoding(" ").toStdString();
     ASSERT_NO_FATAL_FAILURE(exitGame());
 }
 

@@ -28,7 +28,8 @@ class RealGameSaveFailure : public RealGame {
         // As root the immutable flag, which root cannot write through either.
         const std::optional<bool> byFlag = highscores::testing::makeUnwritable(folder);
         if (!byFlag)
-            GTEST_SKIP() << "cannot make the directory unwritable here (as root this needs the immutable flag)";
+            GTEST_SKIP()
+                << "cannot make the directory unwritable here (as root this needs the immutable flag)";
         unlock_.emplace(*byFlag, folder);
     }
 
@@ -58,7 +59,8 @@ TEST_F(RealGameSaveFailure, IsToldInABoxThatEnterAnswersAndANewGamePlays) {
     click(kOkCentre);
 
     // The box stands over the game and holds OK's handler: the panel stays until it is answered.
-    ASSERT_TRUE(waitUntil([&] { return windowsShown().size() == windowsBefore + 1; }, 10s)) << "no message box";
+    ASSERT_TRUE(waitUntil([&] { return windowsShown().size() == windowsBefore + 1; }, 10s))
+        << "no message box";
     const QImage told = screen();
     if (const QByteArray shots = qgetenv("GLIM_SCREENSHOT_DIR"); !shots.isEmpty())
         told.save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("save-failure.png")));
@@ -78,7 +80,8 @@ TEST_F(RealGameSaveFailure, IsToldInABoxThatEnterAnswersAndANewGamePlays) {
 // can open no more.
 int lowestFreeDescriptor(qint64 pid) {
     std::set<int> used;
-    for (const QString& fd : QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::System))
+    for (const QString& fd :
+         QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::System))
         used.insert(fd.toInt());
     int free = 0;
     while (used.contains(free))
@@ -88,8 +91,9 @@ int lowestFreeDescriptor(qint64 pid) {
 
 // Where a window lies on the screen, as xdotool tells it.
 QRect windowArea(const QString& geometry) {
-    static const QRegularExpression pattern(QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
+        QRegularExpression::DotMatchesEverythingOption);
     const auto match = pattern.match(geometry);
     if (!match.hasMatch())
         return {};
@@ -134,13 +138,15 @@ TEST_F(RealGameSaveFailure, AtTheLimitOfOpenFilesTheBoxShowsItsTextAndEnterAnswe
         10s))
         << "the box is not drawn";
     if (const QByteArray shots = qgetenv("GLIM_SCREENSHOT_DIR"); !shots.isEmpty())
-        screen().save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("save-failure-no-files.png")));
+        screen().save(
+            QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("save-failure-no-files.png")));
 
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitUntil([this] { return !panelShown(); }, 30s)) << "Enter did not answer the box";
     const qsizetype framesBefore = framesLogged();
     click(kContinueCentre);
-    EXPECT_TRUE(waitUntil([&] { return framesLogged() > framesBefore + 20; }, 60s)) << "no new game after the box";
+    EXPECT_TRUE(waitUntil([&] { return framesLogged() > framesBefore + 20; }, 60s))
+        << "no new game after the box";
     ASSERT_NO_FATAL_FAILURE(exitGame());
 }
 

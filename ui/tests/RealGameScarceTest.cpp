@@ -49,7 +49,8 @@ class RealGameScarce : public RealGame {
     Run runAlone(const QStringList& settings) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", displayName());
-        for (const char* variable : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        for (const char* variable :
+             {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
             env.remove(variable);
         env.insert("LANG", "C");
         env.insert("SDL_AUDIODRIVER", "dummy");
@@ -100,10 +101,10 @@ const RefusedThread kRefused[] = {
     // configuration, the pads' (once a window has the focus), the sound's (a moment later).
     {"DisplayCheck", "libstdc++:1", "glim: cannot check the X display ", false},
     {"FontConfiguration", "libstdc++:2", nullptr, true},
-    {"Pads", "libstdc++:3", "glim: no gamepads: their thread cannot be started (Resource temporarily unavailable)",
-     true},
-    {"Sound", "libstdc++:4", "glim: no sound: its thread cannot be started (Resource temporarily unavailable)",
-     true},
+    {"Pads", "libstdc++:3",
+     "glim: no gamepads: their thread cannot be started (Resource temporarily unavailable)", true},
+    {"Sound", "libstdc++:4",
+     "glim: no sound: its thread cannot be started (Resource temporarily unavailable)", true},
     // Qt's own: the reader of the display's events, then its D-Bus connection, which it opens at
     // the first caption of a control and would wait for without end.
     {"QtDisplayReader", "libQt6Core:1", "glim: cannot open a window on the X display ", false},
