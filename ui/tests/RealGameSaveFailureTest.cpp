@@ -105,6 +105,10 @@ QRect windowArea(const QString& geometry) {
 // an empty, see-through frame that neither Enter nor Escape nor its close button dismissed: Qt waited
 // for good for the descriptor of the shared memory it paints a new window through.
 TEST_F(RealGameSaveFailure, AtTheLimitOfOpenFilesTheBoxShowsItsTextAndEnterAnswersIt) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime opens descriptors of its own (a pipe to check a pointer's "
+                    "memory), which a game at its limit does not have";
+#endif
     ASSERT_NO_FATAL_FAILURE(startGame());
     ASSERT_NO_FATAL_FAILURE(playUntilLost());
     xdotool({"type", "--delay", "40", "Kim"});

@@ -146,15 +146,21 @@ TEST_P(RefusedThreads, TheGamePlaysWithoutWhatItLacksOrEndsWithOneLine) {
 INSTANTIATE_TEST_SUITE_P(Threads, RefusedThreads, ::testing::ValuesIn(kRefused),
                          [](const ::testing::TestParamInfo<RefusedThread>& info) { return info.param.name; });
 
-class MemoryLimit : public RealGameScarce, public ::testing::WithParamInterface<int> {};
+class MemoryLimit : public RealGameScarce, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP()
+            << "the address sanitizer's shadow memory does not fit under a limit of the address space";
+#endif
+        RealGameScarce::SetUp();
+    }
+};
 
 // As `ulimit -v` before the start: where the memory runs out varies from start to start, and
 // whatever it leaves out, the game either plays (and Exit ends it with 0) or ends with its one
 // line and 1. Regression: at 160000 KiB it aborted with a core dump at nearly every start.
 TEST_P(MemoryLimit, TheGamePlaysOrEndsWithOneLineButNeverAborts) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under a limit of the address space";
-#endif
     const Run run = runAlone(scarce(QStringLiteral("GLIM_TEST_ADDRESS_SPACE_KB=%1").arg(GetParam())));
     ASSERT_TRUE(run.ended) << "the game neither ended nor showed its window; " << run.log.toStdString();
     EXPECT_EQ(run.status, QProcess::NormalExit) << run.log.toStdString();
