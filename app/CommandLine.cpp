@@ -4,7 +4,9 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace app {
 namespace {
@@ -134,9 +136,16 @@ QStringList argumentsOf(int argc, char** argv) {
 int writeAnswer(const CommandLineAnswer& answer) {
     const QByteArray bytes = answer.text.toLocal8Bit();
     std::FILE* stream = answer.toStandardError ? stderr : stdout;
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
-    return answer.exitCode;
+    errno = 0;
+    const auto size = static_cast<std::size_t>(bytes.size());
+    const bool written = std::fwrite(bytes.constData(), 1, size, stream) == size && std::fflush(stream) == 0;
+    // A mistake that cannot even be told on standard error keeps its own exit code.
+    if (written || answer.toStandardError)
+        return answer.exitCode;
+    const int error = errno;
+    std::fprintf(stderr, "glim: cannot write to standard output: %s\n",
+                 error ? std::strerror(error) : "write error");
+    return 1;
 }
 
 } // namespace app

@@ -40,7 +40,9 @@ CommandLine readCommandLine(const QStringList& arguments);
 // main()'s argv as a list, in the system's 8-bit encoding.
 QStringList argumentsOf(int argc, char** argv);
 
-// Writes the answer where it belongs and returns its exit code.
+// Writes the answer where it belongs and returns its exit code. An answer for standard output
+// that cannot be written there (a full disk, a closed output) is told on standard error instead,
+// and the exit code is 1, as other command-line programs do.
 int writeAnswer(const CommandLineAnswer& answer);
 
 } // namespace app

@@ -48,6 +48,7 @@ void exportDisplayArgument(const app::GameOptions& options) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    desktop::reportUncaughtErrors();
     ui::startClock();
     const app::CommandLine commandLine = app::readCommandLine(app::argumentsOf(argc, argv));
     if (commandLine.answer)

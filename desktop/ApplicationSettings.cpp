@@ -5,7 +5,49 @@
 
 #include <QCoreApplication>
 
+#include <cstring>
+#include <exception>
+#include <new>
+#include <unistd.h>
+
 namespace desktop {
+
+namespace {
+
+void writeText(const char* text) {
+    for (std::size_t left = std::strlen(text); left > 0;) {
+        const ssize_t n = ::write(STDERR_FILENO, text, left);
+        if (n <= 0)
+            return;
+        text += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+// Written without taking memory, which is what most likely ran out.
+[[noreturn]] void endOnUncaught() {
+    const char* what = "an error nothing handled";
+    if (const std::exception_ptr error = std::current_exception()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::bad_alloc&) {
+            what = "out of memory";
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+    }
+    writeText("glim: cannot go on: ");
+    writeText(what);
+    writeText("\n");
+    ::_exit(1);
+}
+
+} // namespace
+
+void reportUncaughtErrors() {
+    std::set_terminate(endOnUncaught);
+}
 
 void applyApplicationSettings(const Platform& platform) {
     if (platform.kind() != Platform::Kind::X11)

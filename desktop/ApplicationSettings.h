@@ -6,6 +6,11 @@
 
 namespace desktop {
 
+// Made first of all, before any thread starts: an exception nothing catches (memory the process
+// cannot have, most likely) ends it with one line on standard error and exit code 1, as the
+// other failures of the start do, instead of an abort and a core dump.
+void reportUncaughtErrors();
+
 // On X11: widgets are made native windows only where one is asked for (the playfield's, which
 // holds the shared-memory window), and an X error on the playfield's own connection is counted
 // instead of ending the program. Elsewhere nothing is changed.

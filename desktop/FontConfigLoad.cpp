@@ -2,11 +2,17 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
+
 namespace desktop {
 
 FontConfigLoad::FontConfigLoad() {
     // FcInit is safe from any thread; a second call, Qt's, returns the configuration read here.
-    thread_ = std::thread([] { FcInit(); });
+    // Without a thread (a process at its limit) Qt reads it itself, a little later: nothing lost.
+    try {
+        thread_ = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 FontConfigLoad::~FontConfigLoad() {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -39,17 +40,53 @@ std::string orEmpty(const char* text) {
     return text ? text : "";
 }
 
+// Qt's warning for a thread it could not start: "QThread::start: Thread creation error (why)".
+constexpr char kNoThread[] = "QThread::start: Thread creation error";
+
+// Why, when `text` is that warning: the system's words in its brackets.
+std::optional<std::string> threadRefusal(const QString& text) {
+    if (!text.startsWith(QLatin1String(kNoThread)))
+        return std::nullopt;
+    QString why = text.mid(int(sizeof kNoThread) - 1).trimmed();
+    if (why.startsWith(u'(') && why.endsWith(u')'))
+        why = why.mid(1, why.size() - 2);
+    return why.toStdString();
+}
+
+// Ends the process at once with `line` on standard error and exit code 1: the caller is inside
+// Qt, which cannot go on, so nothing of the program may run on, no exit handlers either.
+[[noreturn]] void endWith(const std::string& line) {
+    writeAll("glim: " + line + "\n");
+    ::_exit(1);
+}
+
 void duringStart(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     const std::lock_guard lock(watchMutex);
-    if (type == QtFatalMsg) {
-        // Qt is in the middle of building the application object: nothing of the program may run
-        // on, so no exit handlers either.
-        writeAll("glim: cannot open a window on " + watchedTarget +
-                 ": no platform of Qt's could start there\n");
-        ::_exit(1);
-    }
+    if (type == QtFatalMsg)
+        endWith("cannot open a window on " + watchedTarget + ": no platform of Qt's could start there");
+    // Without its thread Qt's connection to the display never hears from it: no window would
+    // ever show.
+    if (const auto why = threadRefusal(text))
+        endWith("cannot open a window on " + watchedTarget + ": Qt cannot start a thread it needs (" + *why +
+                ")");
     held.push_back({type, orEmpty(context.file), context.line, orEmpty(context.function),
                     orEmpty(context.category), text});
+}
+
+// Qt's words for a connection to the X server that xcb closed because an allocation failed
+// (XCB_CONN_CLOSED_MEM_INSUFFICIENT), after which Qt ends the program blaming the server.
+constexpr char kConnectionOutOfMemory[] = "The X11 connection broke (error 3)";
+
+void afterStart(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg)
+        endWith("cannot go on: " + text.toStdString());
+    if (text.startsWith(QLatin1String(kConnectionOutOfMemory)))
+        endWith("cannot go on: out of memory (the connection to the display closed for want of it)");
+    // A thread Qt could not start is one it waits for later (its D-Bus connection, at the first
+    // caption of a control, waits for good): the game would hang instead of playing.
+    if (const auto why = threadRefusal(text))
+        endWith("cannot go on: Qt cannot start a thread it needs (" + *why + ")");
+    previousHandler(type, context, text);
 }
 
 } // namespace
@@ -64,17 +101,14 @@ void platformStarted() {
     std::vector<HeldMessage> messages;
     {
         const std::lock_guard lock(watchMutex);
-        qInstallMessageHandler(previousHandler);
+        qInstallMessageHandler(afterStart);
         messages.swap(held);
     }
     for (const HeldMessage& m : messages) {
         const QMessageLogContext context(m.file.empty() ? nullptr : m.file.c_str(), m.line,
                                          m.function.empty() ? nullptr : m.function.c_str(),
                                          m.category.empty() ? nullptr : m.category.c_str());
-        if (previousHandler)
-            previousHandler(m.type, context, m.text);
-        else
-            qt_message_output(m.type, context, m.text);
+        previousHandler(m.type, context, m.text);
     }
 }
 

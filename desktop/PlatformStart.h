@@ -9,11 +9,13 @@
 namespace desktop {
 
 // From here until platformStarted(): a fatal message from Qt writes "glim: cannot open a window
-// on <target>: ..." and ends the process with exit code 1, at once and without a core dump.
+// on <target>: ..." and ends the process with exit code 1, at once and without a core dump; so
+// does a thread Qt cannot start (its connection to the display reads on one of its own).
 void watchPlatformStart(const std::string& target);
 
-// The platform is up: the held messages go out as Qt would have written them, and Qt's own
-// handling of messages is back.
+// The platform is up: the held messages go out as Qt would have written them, and so does every
+// later one, except that a fatal message or a thread Qt cannot start ends the process with one
+// line "glim: cannot go on: ..." and exit code 1 instead of an abort or a game that hangs.
 void platformStarted();
 
 } // namespace desktop

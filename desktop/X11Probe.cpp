@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <xcb/xcb.h>
 
@@ -24,7 +25,8 @@ struct X11Attempt {
 // The connection to `display`, or nothing when it did not finish its set-up in time. The result
 // may carry an error (xcb_connection_has_error). An attempt that finished is waited for to its
 // thread's end, which frees what the thread's name lookup kept (the game may exit at once on a
-// failed check); only one given up on is left running.
+// failed check); only one given up on is left running. Throws std::system_error when the process
+// cannot have the attempt's thread.
 xcb_connection_t* connectWithin(const std::string& display, std::chrono::milliseconds timeout) {
     auto attempt = std::make_shared<X11Attempt>();
     std::thread connecting([attempt, display] {
@@ -70,7 +72,15 @@ std::optional<std::string> DisplayCheck::x11Problem(const std::string& display,
     target_ = "the X display " + display;
     if (display.empty())
         return "no display to open (DISPLAY is not set); start Glim from a desktop session";
-    xcb_connection_t* connection = connectWithin(display, answerTimeout);
+    xcb_connection_t* connection = nullptr;
+    try {
+        connection = connectWithin(display, answerTimeout);
+    } catch (const std::system_error& e) {
+        // A process at its limit of memory or threads: Qt's own connection needs a thread of its
+        // own as well, so no window could open.
+        return "cannot check the X display " + display + ": no thread can be started for it (" +
+               e.code().message() + ")";
+    }
     if (!connection)
         return "the X display " + display + " does not answer (no reply within " +
                std::to_string(answerTimeout.count()) + " ms)";

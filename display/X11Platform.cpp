@@ -4,6 +4,8 @@
 
 #include "display/Guardian.h"
 
+#include <system_error>
+
 namespace display {
 
 namespace {
@@ -41,9 +43,15 @@ void X11Platform::prepareSwitch(std::int32_t width, std::int32_t height) {
     const bool alreadyThatSize = now.modeWidth == width && now.modeHeight == height;
     if (switchingAllowed_ && !alreadyThatSize && !guardian().isRunning() &&
         preparedScreen_->offers(ModeWish{width, height, std::nullopt, std::nullopt})) {
-        guardianStartedAhead_ = true;
-        guardianStarting_ = std::thread([display = preparedScreen_->displayName(),
-                                         mode = preparedReading_->mode] { guardian().start(display, mode); });
+        // Without a thread for it (a process at its limit) the switch starts the guardian itself.
+        try {
+            guardianStarting_ =
+                std::thread([display = preparedScreen_->displayName(), mode = preparedReading_->mode] {
+                    guardian().start(display, mode);
+                });
+            guardianStartedAhead_ = true;
+        } catch (const std::system_error&) {
+        }
     }
 }
 

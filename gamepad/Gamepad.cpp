@@ -5,9 +5,12 @@
 #include "gamepad/PadLog.h"
 #include "sdl/SdlLoader.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <system_error>
+#include <utility>
 
 namespace gamepad {
 
@@ -61,8 +64,14 @@ Gamepad::~Gamepad() {
 }
 
 void Gamepad::start() {
-    if (!thread_.joinable())
+    if (std::exchange(started_, true))
+        return;
+    try {
         thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error& e) {
+        std::fprintf(stderr, "glim: no gamepads: their thread cannot be started (%s)\n",
+                     e.code().message().c_str());
+    }
 }
 
 void Gamepad::deliver(void (Gamepad::*signal)()) {
@@ -90,7 +99,7 @@ void Gamepad::run() {
     }
     Steering steering(pace_);
     std::set<SDL_JoystickID> open;
-    std::map<SDL_JoystickID, std::pair<bool, bool>> stick; // left, right held
+    std::map<SDL_JoystickID, StickHeld> stick;
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastUse{};
     bool firstLook = true;
@@ -146,11 +155,10 @@ void Gamepad::run() {
                     // A stick trembling about its middle is no use of the pad.
                     if (std::abs(e.caxis.value) >= kStickLetGo)
                         lastUse = Clock::now();
-                    auto& [left, right] = stick[e.caxis.which];
-                    left = stickHolds(e.caxis.value, PadButton::Left, left);
-                    right = stickHolds(e.caxis.value, PadButton::Right, right);
-                    steer(e.caxis.which, SteeringSource::StickLeft, left);
-                    steer(e.caxis.which, SteeringSource::StickRight, right);
+                    StickHeld& held = stick[e.caxis.which];
+                    held = stickAt(e.caxis.value, held);
+                    steer(e.caxis.which, SteeringSource::StickLeft, held.left);
+                    steer(e.caxis.which, SteeringSource::StickRight, held.right);
                 }
                 break;
             default:

@@ -24,7 +24,8 @@ class Gamepad : public QObject {
 
     // Starts the pad's thread, which loads SDL, opens the pads already plugged in and watches for
     // others. Without SDL, or where SDL cannot start its controllers, the thread ends and the pad
-    // stays silent. Once only.
+    // stays silent. Where the process cannot have the thread (at its limit of memory or threads)
+    // the pad stays silent too, and one line on standard error says why. Once only.
     void start();
 
   signals:
@@ -40,6 +41,7 @@ class Gamepad : public QObject {
 
     RepeatPace pace_;
     std::thread thread_;
+    bool started_ = false;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;

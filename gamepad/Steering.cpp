@@ -17,6 +17,11 @@ bool stickHolds(int value, PadButton towards, bool heldBefore) {
     return along >= (heldBefore ? kStickLetGo : kStickHeld);
 }
 
+StickHeld stickAt(int value, StickHeld before) {
+    return {stickHolds(value, PadButton::Left, before.left),
+            stickHolds(value, PadButton::Right, before.right)};
+}
+
 bool Steering::holds(PadButton direction) const {
     for (const auto& [pad, source] : held_)
         if (directionOf(source) == direction)

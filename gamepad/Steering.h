@@ -30,6 +30,15 @@ inline constexpr int kStickLetGo = 8192;
 // held it before.
 bool stickHolds(int value, PadButton towards, bool heldBefore);
 
+// The two directions of one stick, each held or let go on its own.
+struct StickHeld {
+    bool left = false;
+    bool right = false;
+};
+// What a stick that held `before` holds once it stands at `value`: each direction against its own
+// thresholds and what it held itself.
+StickHeld stickAt(int value, StickHeld before);
+
 class Steering {
   public:
     using Time = std::chrono::steady_clock::time_point;

@@ -9,6 +9,7 @@
 #include "highscores/Windows1250.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -214,7 +215,9 @@ FileStatus FileLayer::openForWriting(std::int16_t number, const QString& path) {
     if (!isValidNumber(number) || isOpen(number)) {
         //: shown below "The high scores could not be saved."; %1 is the file
         lastError_ = QCoreApplication::translate("HighScores", "%1: no free file number")
-                         .arg(QFileInfo(path).absoluteFilePath());
+                         .arg(QFileInfo(path).isAbsolute()
+                                  ? path
+                                  : QDir::cleanPath(shownWorkingDirectory() + QLatin1Char('/') + path));
         return FileStatus::Failed;
     }
     std::variant<SavePlace, NoSavePlace> found = findSavePlace(nativeName(path));

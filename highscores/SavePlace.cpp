@@ -42,6 +42,9 @@ QString joined(const QString& directory, const QByteArray& name) {
                                            : directory + QLatin1Char('/') + QFile::decodeName(name);
 }
 
+// What Linux shows as the working directory's link once that directory is removed.
+constexpr char kRemoved[] = " (deleted)";
+
 bool trusted(uid_t owner) {
     return owner == ::geteuid() || owner == 0;
 }
@@ -52,9 +55,24 @@ int openDirectory(int at, const QByteArray& directory) {
 
 } // namespace
 
+QString shownWorkingDirectory() {
+    const QString current = QDir::currentPath();
+    if (!current.isEmpty())
+        return current;
+    // getcwd() fails for a removed directory; the process's own link still names it.
+    QByteArray target(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink("/proc/self/cwd", target.data(), size_t(target.size()));
+    if (n <= 0 || n >= target.size())
+        return QStringLiteral(".");
+    target.truncate(n);
+    if (target.endsWith(kRemoved))
+        target.chop(qsizetype(sizeof kRemoved) - 1);
+    return QFile::decodeName(target);
+}
+
 std::variant<SavePlace, NoSavePlace> findSavePlace(const QByteArray& path) {
     const Split start = split(path);
-    const QString startShown = shownDirectory(QDir::currentPath(), start.directory);
+    const QString startShown = shownDirectory(shownWorkingDirectory(), start.directory);
     SavePlace own{Descriptor(openDirectory(AT_FDCWD, start.directory)), start.name,
                   joined(startShown, start.name)};
     if (!own.directory.isOpen())

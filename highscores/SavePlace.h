@@ -26,6 +26,11 @@ struct NoSavePlace {
     QString why;
 };
 
+// The working directory, for messages: the folder the table's name is meant in. When that folder
+// has been removed while the game runs the system gives no path for it any more, and this is the
+// path it had.
+QString shownWorkingDirectory();
+
 // A link is followed only where the player could have made it: every link on the way belongs to
 // the player or to root, and it ends at a regular file of the player's. A link that ends at no
 // regular file (dangling, or at a device) is replaced by the save itself, whoever made it; a

@@ -24,6 +24,22 @@ Qt::Key padKey(gamepad::PadButton button) {
     return Qt::Key_unknown;
 }
 
+QString keyText(Qt::Key key) {
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return QString(QChar(char16_t(key))).toLower();
+    switch (key) {
+    case Qt::Key_Space:
+        return QStringLiteral(" ");
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    default:
+        return {};
+    }
+}
+
 gamepad::RepeatPace keyboardPace() {
     gamepad::RepeatPace pace;
     const int perSecond = QGuiApplication::styleHints()->keyboardAutoRepeatRate();

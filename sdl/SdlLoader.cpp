@@ -1,9 +1,12 @@
 // dlopen of the two libraries by their ABI names, and the functions looked up in them.
 #include "sdl/SdlLoader.h"
 
+#include <cstddef>
+#include <cstdio>
 #include <dlfcn.h>
 #include <mutex>
 #include <optional>
+#include <sys/mman.h>
 
 namespace sdl {
 
@@ -12,10 +15,24 @@ namespace {
 // The name SDL2_mixer's ABI carries; the same for every 2.x.
 inline constexpr const char* kMixer = "libSDL2_mixer-2.0.so.0";
 
+// What SDL takes of the address space as it loads on a thread of the game or opens a device: the
+// forty-odd libraries it brings, its own threads and what it allocates as it starts, with room to
+// spare for the window (docs/performance.md, "SDL under a memory limit").
+inline constexpr std::size_t kRoomForSdl = std::size_t(32) << 20;
+
+// Without the room the game goes without SDL, as without SDL at all, and says so once.
+void* loadSdl() {
+    if (!hasRoom()) {
+        std::fputs("glim: no sound and no gamepads: too little memory is left to load SDL\n", stderr);
+        return nullptr;
+    }
+    return dlopen(kSdlLibraryName, RTLD_NOW | RTLD_LOCAL);
+}
+
 // Never closed: SDL's threads run in them until the process ends. Loading is thread-safe: each
 // handle is a function-local static.
 void* sdlHandle() {
-    static void* const handle = dlopen(kSdlLibraryName, RTLD_NOW | RTLD_LOCAL);
+    static void* const handle = loadSdl();
     return handle;
 }
 
@@ -90,6 +107,14 @@ std::optional<Mixer> loadMixer() {
 }
 
 } // namespace
+
+bool hasRoom() {
+    void* room = mmap(nullptr, kRoomForSdl, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        return false;
+    munmap(room, kRoomForSdl);
+    return true;
+}
 
 const Core* core() {
     static const std::optional<Core> loaded = loadCore();

@@ -50,6 +50,12 @@ struct Mixer {
     decltype(&::Mix_ChannelFinished) ChannelFinished;
 };
 
+// Whether the process has room in its address space for SDL to load, or to open a device (a sound
+// server's plugins come with it), and still keep room for the game's window: false near the
+// process's limit of memory (ulimit -v), where SDL would take the last of it and the window would
+// stop taking events. The libraries below are not loaded without it.
+bool hasRoom();
+
 // Each loads its library on the first call (from any thread) and keeps it for the rest of the
 // program: SDL's threads live in it. nullptr, now and on every later call, when the library or one
 // of the group's functions is missing.

@@ -1,10 +1,12 @@
 // SDL2_mixer on one channel, the device opened once, known files kept decoded.
 #include "sound/SoundDevice.h"
 
+#include "sdl/SdlLoader.h"
 #include "sound/QuietAlsa.h"
 #include "sound/SdlLibrary.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace sound {
@@ -25,6 +27,12 @@ bool SoundDevice::open(FinishedHandler finished) {
     if (open_ || tried_ || !sdl_)
         return open_;
     tried_ = true;
+    // Opening the device loads the sound server's plugins as well; near the process's limit of
+    // memory one of them crashed where an allocation failed.
+    if (!sdl::hasRoom()) {
+        std::fputs("glim: no sound: too little memory is left to open the sound device\n", stderr);
+        return false;
+    }
     // Ctrl+C and SIGTERM must keep ending the game: SDL would otherwise turn them into SDL_QUIT
     // events that nobody here reads. Overrides an environment variable saying otherwise.
     sdl_->SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);

@@ -11,6 +11,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
+#include <system_error>
 #include <utility>
 
 namespace sound {
@@ -54,8 +56,20 @@ SoundLayer::~SoundLayer() {
 void SoundLayer::post(Request request) {
     {
         const std::lock_guard lock(mutex_);
-        if (!thread_.joinable())
-            thread_ = std::thread([this] { run(); });
+        if (threadRefused_)
+            return;
+        if (!thread_.joinable()) {
+            // A process at its limit of memory or threads gets no thread: the game plays on in
+            // silence, as without a sound card, and says why once.
+            try {
+                thread_ = std::thread([this] { run(); });
+            } catch (const std::system_error& e) {
+                threadRefused_ = true;
+                std::fprintf(stderr, "glim: no sound: its thread cannot be started (%s)\n",
+                             e.code().message().c_str());
+                return;
+            }
+        }
         if (request.kind == Kind::Play || request.kind == Kind::Stop) {
             // A new request stops whatever the ones still waiting would have started: they are
             // dropped, so that a thread held up by its device comes back to the latest one only.

@@ -1,5 +1,6 @@
 // The program's one sound player: plays a WAV file image from memory, one sound at a time for the
-// whole program, and stays silent without a word when there is no device. SDL runs on a sound
+// whole program, and stays silent without a word when there is no device (and with one line on
+// standard error when the process cannot have the sound thread). SDL runs on a sound
 // thread of its own; the calls here only hand it requests, so a device or sound server that hangs
 // (in its open, or by no longer taking data) never holds the caller.
 #pragma once
@@ -102,7 +103,8 @@ class SoundLayer final : public SoundPlayer {
     std::condition_variable requested_; // the queue has something
     std::condition_variable progress_;  // a request was carried out, or a sound ended
     std::deque<Request> queue_;
-    std::uint64_t posted_ = 0; // requests ever posted, and carried out (or superseded)
+    bool threadRefused_ = false; // the sound thread could not be started: every request is dropped
+    std::uint64_t posted_ = 0;   // requests ever posted, and carried out (or superseded)
     std::uint64_t done_ = 0;
     std::uint64_t ended_ = 0;                     // every play request up to this has ended
     std::vector<std::vector<std::byte>> refused_; // files SDL could not decode, most recent last

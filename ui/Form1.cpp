@@ -3,6 +3,7 @@
 // its input and the window operations of the rules have files of their own beside this one.
 #include "ui/Form1.h"
 
+#include "desktop/SpareDescriptors.h"
 #include "display/ScreenModule.h"
 #include "input/PadKeys.h"
 #include "settings/KeptSettings.h"
@@ -26,9 +27,16 @@
 
 namespace ui {
 
+namespace {
+// Enough for the box of a failed save: the descriptor of its shared-memory segment, and one to
+// spare.
+inline constexpr int kSpareDescriptors = 2;
+} // namespace
+
 Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     : ownRandom_(random ? nullptr : std::make_unique<game::ClockRandom>()), tap_(tapWindowOps(*this)),
-      game_(tap_ ? *tap_ : *this, random ? *random : *ownRandom_) {
+      game_(tap_ ? *tap_ : *this, random ? *random : *ownRandom_),
+      spareDescriptors_(std::make_unique<desktop::SpareDescriptors>(kSpareDescriptors)) {
     buildControls(player);
     pauseSign_ = new widgets::PauseSign(c_.Picture1, captions_.pauseSign);
     player_ = player;
@@ -138,6 +146,7 @@ void Form1::Form_QueryUnload(bool& Cancel, std::int16_t /*UnloadMode*/) {
 }
 
 void Form1::Command1_Click() {
+    const desktop::SpareDescriptors::Released spare(*spareDescriptors_);
     highscores::Command1_Click(*c_.Frame1, game_.state.FileNo, [this] { game_.NewGame(); });
 }
 

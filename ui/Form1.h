@@ -25,6 +25,10 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
+namespace desktop {
+class SpareDescriptors;
+}
+
 namespace gamepad {
 class Gamepad;
 }
@@ -175,6 +179,9 @@ class Form1 : public QWidget, public game::WindowOps {
     // The guardian of the mode this window switches is watched while the window lives.
     GuardianWatch guardianWatch_;
     settings::KeptSettings* kept_ = nullptr;
+    // Given back while the table is read or saved, so that the box telling a failed save opens
+    // even where the game has used up its descriptors.
+    std::unique_ptr<desktop::SpareDescriptors> spareDescriptors_;
     bool loaded_ = false;
     int sceneFactor_ = 1;
     bool fullScreen_ = false;

@@ -71,9 +71,9 @@ void Form1::padPressed(gamepad::PadButton button) {
     if (!loaded_ || !isActiveWindow() || !windowHandle())
         return;
     const Qt::Key key = input::padKey(button);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, input::keyText(key));
     QCoreApplication::sendEvent(windowHandle(), &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, input::keyText(key));
     QCoreApplication::sendEvent(windowHandle(), &release);
 }
 

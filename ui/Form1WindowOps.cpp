@@ -3,6 +3,7 @@
 // high-score table, the pause sign and the help.
 #include "ui/Form1.h"
 
+#include "desktop/SpareDescriptors.h"
 #include "game/TickCount.h"
 #include "ui/FrameLog.h"
 #include "widgets/HelpPanel.h"
@@ -128,7 +129,10 @@ bool Form1::playSound(int n) {
 }
 
 void Form1::showHighScores() {
-    highscores::ShowHighScores(*c_.Frame1, game_.state.Score, game_.state.FileNo);
+    {
+        const desktop::SpareDescriptors::Released spare(*spareDescriptors_);
+        highscores::ShowHighScores(*c_.Frame1, game_.state.Score, game_.state.FileNo);
+    }
     if (isHelpShown())
         helpPanel_->raise(); // a game lost as F1 came in: the table stands under the help
 }

@@ -42,14 +42,20 @@ void HighScorePanel::buildControls() {
 
         text1_[k] = new QLineEdit(this);
         place(text1_[k], QStringLiteral("Text1(%1)").arg(k), {48, y, 265, 23});
-        text1_[k]->setMaxLength(highscores::kNameMaxLength);
+        // The box keeps 20 characters itself (see keptEdit); it takes more in one edit, so that a
+        // name pasted with its marks apart is composed before it is cut.
+        text1_[k]->setMaxLength(highscores::kNameEditRoom);
         text1_[k]->setFrame(false);
-        // A pasted line break must not split the name's line in the file.
+        // What the box shows is what the file keeps: a pasted line break must not split the name's
+        // line, and a letter the file's code page lacks becomes the nearest one it holds as it is
+        // typed, never a "?" in the file.
         QLineEdit* box = text1_[k];
         connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-            const QString flat = highscores::withoutLineBreaks(text);
-            if (flat != text)
-                box->setText(flat);
+            const highscores::NameEdit kept = highscores::keptEdit(text, box->cursorPosition());
+            if (kept.text == text)
+                return;
+            box->setText(kept.text);
+            box->setCursorPosition(kept.cursor);
         });
 
         // The two last score labels are narrower; all of them reach past the panel's right edge,
@@ -120,7 +126,7 @@ QString HighScorePanel::name(int k) const {
 }
 
 void HighScorePanel::setName(int k, const QString& text) {
-    built().text1_.at(k)->setText(text); // the box itself keeps it to 20 characters
+    built().text1_.at(k)->setText(text.left(highscores::kNameMaxLength));
 }
 
 QString HighScorePanel::score(int k) const {

@@ -1,12 +1,18 @@
 // A pad on the real main window, through SDL's virtual joysticks and the real SDL: the D-pad and
 // the stick steer one column per press and repeat while held, A presses the focused Continue,
 // Start and B pause, a pad pulled out pauses the level and one plugged in is picked up, Back shows
-// the help, and a pad moves nothing while another window is active.
+// the help, and a pad moves nothing while another window is active; in the name box A saves the
+// name and the other buttons type nothing.
 #include "VirtualPad.h"
+#include "tests/support/ScratchFolder.h"
 #include "gamepad/Gamepad.h"
 #include "tests/support/windows/FramePlayer.h"
 #include "tests/support/windows/WindowInput.h"
+#include "widgets/HighScorePanel.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -169,6 +175,55 @@ TEST(PadButtons, BackShowsTheHelpAndPressesNothing) {
     EXPECT_FALSE(game.form().isHelpShown());
     EXPECT_FALSE(game.state().Running);
 }
+
+// A lost game's name box with "Ada" typed: each button does there what its key does, A presses OK
+// as Enter does, and the others type nothing (Start is the Pause key, not the letter P, and A is
+// Enter, not Space, which would type a blank).
+struct NameBoxPress {
+    const char* name;
+    SDL_GameControllerButton button;
+    bool saves;
+};
+
+void PrintTo(const NameBoxPress& p, std::ostream* out) {
+    *out << p.name;
+}
+
+const NameBoxPress kNameBoxPresses[] = {
+    {"South", SDL_CONTROLLER_BUTTON_A, true},
+    {"Start", SDL_CONTROLLER_BUTTON_START, false},
+    {"East", SDL_CONTROLLER_BUTTON_B, false},
+};
+
+// The case runs in a scratch folder of its own, where the table's file goes.
+class PadInTheNameBox : public test_support::InScratchFolder,
+                        public ::testing::WithParamInterface<NameBoxPress> {};
+
+TEST_P(PadInTheNameBox, SouthSavesTheNameAndNoButtonTypesIntoIt) {
+    const NameBoxPress& p = GetParam();
+    PadGame game(kNoRepeats);
+    ASSERT_TRUE(game.pickedUp);
+    widgets::HighScorePanel& panel = *game.form().controls().Frame1;
+    game.form().showHighScores(); // no file yet: the score enters at rank 1
+    ASSERT_EQ(QApplication::focusWidget(), panel.Text1(0));
+    test_support::typeText(game.form(), "Ada");
+    ASSERT_EQ(panel.name(0).toStdString(), "Ada");
+
+    ASSERT_TRUE(click(*game.first, game, p.button));
+    QCoreApplication::processEvents();
+    if (!p.saves) {
+        EXPECT_EQ(panel.name(0).toStdString(), "Ada") << "the button typed into the name box";
+        EXPECT_TRUE(panel.isVisible()) << "the table no longer waits for its name";
+        return;
+    }
+    EXPECT_FALSE(panel.isVisible()) << "A did not press OK";
+    QFile saved(QStringLiteral("Glim.nrz"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("Ada\r\n")) << "the name was not saved as typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PadInTheNameBox, ::testing::ValuesIn(kNameBoxPresses),
+                         [](const ::testing::TestParamInfo<NameBoxPress>& info) { return info.param.name; });
 
 // While another window is active the pad's presses arrive and are dropped; back in the game
 // window, the same press steers.

@@ -107,5 +107,41 @@ INSTANTIATE_TEST_SUITE_P(
         StickCase{8191, PadButton::Right, true, false}, StickCase{-8192, PadButton::Left, true, true},
         StickCase{-8191, PadButton::Left, true, false}));
 
+// A stick moved from one place to the next: each direction keeps to its own thresholds and its own
+// past, whatever the other direction held.
+struct StickMove {
+    const char* label;
+    StickHeld before;
+    int value;
+    StickHeld after;
+};
+
+void PrintTo(const StickMove& m, std::ostream* os) {
+    *os << m.label;
+}
+
+class StickMoves : public ::testing::TestWithParam<StickMove> {};
+
+TEST_P(StickMoves, EachDirectionLetsGoAtItsOwnThreshold) {
+    const StickMove& m = GetParam();
+    const StickHeld after = stickAt(m.value, m.before);
+    EXPECT_EQ(after.left, m.after.left);
+    EXPECT_EQ(after.right, m.after.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, StickMoves,
+    ::testing::Values(StickMove{"RightPushedPastHalf", {false, false}, 20000, {false, true}},
+                      StickMove{"RightHeldBackToAThird", {false, true}, 12000, {false, true}},
+                      StickMove{"RightBackBelowAQuarter", {false, true}, 8000, {false, false}},
+                      StickMove{"RightNotYetHeldAtAThird", {false, false}, 12000, {false, false}},
+                      StickMove{"LeftPushedPastHalf", {false, false}, -20000, {true, false}},
+                      StickMove{"LeftHeldBackToAThird", {true, false}, -12000, {true, false}},
+                      StickMove{"LeftBackBelowAQuarter", {true, false}, -8000, {false, false}},
+                      StickMove{"LeftNotYetHeldAtAThird", {false, false}, -12000, {false, false}},
+                      StickMove{"RightToLeftAtOnce", {false, true}, -20000, {true, false}},
+                      StickMove{"LeftToRightAtOnce", {true, false}, 20000, {false, true}}),
+    [](const ::testing::TestParamInfo<StickMove>& info) { return std::string(info.param.label); });
+
 } // namespace
 } // namespace gamepad

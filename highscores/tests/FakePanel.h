@@ -1,6 +1,6 @@
 // A panel of plain values standing in for Frame1 and its controls, behaving as the window's
 // widgets do where it matters: the name box keeps 20 characters, a disabled box takes no focus,
-// typing goes through the window's line-break filter.
+// typing goes through what the window keeps of an edit.
 #pragma once
 
 #include "highscores/HighScores.h"
@@ -38,10 +38,12 @@ class FakePanel : public Panel {
     void setUnreadableShown(bool on) override { unreadableShown = on; }
     void tellSaveFailed(const QString& reason) override { failuresTold.push_back(reason); }
 
-    // The player types (or pastes) into the focused box, as the window filters an edit.
+    // The player types (or pastes) at the end of the focused box, as the window keeps an edit.
     void type(const QString& text) {
-        if (focused)
-            setName(*focused, withoutLineBreaks(names.at(*focused) + text));
+        if (!focused)
+            return;
+        const QString edited = names.at(*focused) + text;
+        setName(*focused, keptEdit(edited, int(edited.size())).text);
     }
 
     // The ten texts in file order.

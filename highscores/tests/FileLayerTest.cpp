@@ -198,6 +198,18 @@ TEST_P(InPlace, DirectoryWithoutRoomForATemporaryFileGetsExactlyTheNewTable) {
 INSTANTIATE_TEST_SUITE_P(OldFiles, InPlace,
                          ::testing::Values(QByteArray("a\r\n"), kOldTable + QByteArray(900, 'x')));
 
+// Regression: with the game's folder removed while it ran, the message named "/Glim.nrz".
+TEST_F(FileLayerTest, SaveInARemovedFolderNamesThatFolder) {
+    const QString folder = QFileInfo(path()).canonicalFilePath() + QStringLiteral("/gone");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    ASSERT_TRUE(QDir().rmdir(folder));
+    FileLayer files;
+    EXPECT_EQ(saveTable(files, kNewTable), FileStatus::Failed);
+    EXPECT_EQ(files.lastError().toStdString(),
+              (folder + "/Glim.nrz: No such file or directory").toStdString());
+}
+
 TEST_F(FileLayerTest, SaveKeepsTheTablesPermissions) {
     plant(kOldTable);
     ASSERT_TRUE(QFile::setPermissions(kFileName, QFile::ReadOwner | QFile::WriteOwner));

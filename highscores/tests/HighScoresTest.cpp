@@ -116,9 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "500\r\n"},
         LostGame{"PastedLineBreaksBecomeBlanks", kTable, 600, 1, "Jo\r\nAnn\nX\rY", kTable,
                  "Jo Ann X Y\r\n 600\r\nAnn\r\n 500\r\nBob\r\n 400\r\nCid\r\n 300\r\nDan\r\n 200\r\n"},
-        LostGame{"NameOutsideTheCodePageWrittenWithQuestionMarks", kTable, 600, 1,
+        // As the box keeps them: the nearest letter the file holds, and nothing for what has none.
+        LostGame{"NameOutsideTheCodePageWrittenAsTheNearestLetters", kTable, 600, 1,
                  QString::fromUtf8("Łukasz ñ 😀"), kTable,
-                 "\xa3ukasz ? ?\r\n 600\r\nAnn\r\n 500\r\nBob\r\n 400\r\nCid\r\n 300\r\nDan\r\n 200\r\n"}),
+                 "\xa3ukasz n \r\n 600\r\nAnn\r\n 500\r\nBob\r\n 400\r\nCid\r\n 300\r\nDan\r\n 200\r\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(NewEntryColor, IsBlue) {
@@ -267,8 +268,9 @@ TEST_F(HighScoresTest, DirectoryDeletedWhileThePanelWaitsIsTold) {
     Command1_Click(
         panel, FileNo, [&] { ++newGames; }, files);
     ASSERT_EQ(panel.failuresTold.size(), 1u);
-    EXPECT_TRUE(panel.failuresTold[0].endsWith(": No such file or directory"))
-        << panel.failuresTold[0].toStdString();
+    // The folder that was there, not "/Glim.nrz" (the system gives no path for it any more).
+    EXPECT_EQ(panel.failuresTold[0].toStdString(),
+              (QFileInfo(path()).absoluteFilePath() + "/Glim.nrz: No such file or directory").toStdString());
     EXPECT_EQ(newGames, 1);
     EXPECT_FALSE(panel.visible);
     ASSERT_TRUE(QDir().mkpath(path())); // for the fixture's own clean-up

@@ -13,13 +13,13 @@ extern char** environ;
 
 namespace test_support {
 
+std::string gameBinary(GameBuild build) {
+    return build == GameBuild::Driven ? GLIM_DRIVEN_BINARY : GLIM_BINARY;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string binaryOf(GameBuild build) {
-    return build == GameBuild::Driven ? GLIM_DRIVEN_BINARY : GLIM_BINARY;
-}
 
 std::vector<std::string> environmentOf(const GameLaunch& launch) {
     std::vector<std::string> env;
@@ -43,7 +43,7 @@ std::vector<std::string> commandOf(const GameLaunch& launch) {
         const std::string id = std::to_string(*launch.asUser);
         argv = {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
     }
-    argv.push_back(binaryOf(launch.build));
+    argv.push_back(gameBinary(launch.build));
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
     return argv;
 }

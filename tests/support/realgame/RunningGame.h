@@ -36,6 +36,9 @@ struct GameLaunch {
 // on with the category before each message.
 GameLaunch gameOnDisplay(const std::string& display, const std::string& folder);
 
+// The path of the build's program, for a test that starts it in a way of its own (a closed output).
+std::string gameBinary(GameBuild build = GameBuild::Player);
+
 // "exit code 0", "killed by signal 9".
 std::string describeStatus(int status);
 

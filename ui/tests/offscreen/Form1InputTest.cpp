@@ -199,5 +199,65 @@ TEST(NameBox, PastedLineBreaksBecomeBlanks) {
     EXPECT_EQ(panel.name(0).toStdString(), "Ana Maria X");
 }
 
+// The name box itself keeps what the file can hold, as the player types or pastes: the box shows
+// the name the table will save.
+struct NameBoxEdit {
+    const char* label;
+    QString before;
+    bool paste; // else typed key by key
+    QString input;
+    QString shown;
+};
+
+void PrintTo(const NameBoxEdit& e, std::ostream* os) {
+    *os << e.label;
+}
+
+class NameBoxKeeps : public ::testing::TestWithParam<NameBoxEdit> {};
+
+// Each character as a key press of its own carrying it as text, as the window system hands a
+// letter of any layout to the window.
+void typeLetters(QWidget& window, const QString& text) {
+    for (const char32_t c : text.toUcs4()) {
+        const QString letter = QString::fromUcs4(&c, 1);
+        QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key(letter.toUpper().at(0).unicode()),
+                            letter, Qt::NoModifier);
+    }
+}
+
+TEST_P(NameBoxKeeps, WhatTheFileCanHoldAsItIsTyped) {
+    const NameBoxEdit& e = GetParam();
+    ShownForm1 shown;
+    widgets::HighScorePanel& panel = *shown.form->controls().Frame1;
+    panel.setPanelVisible(true);
+    QLineEdit* box = panel.Text1(0);
+    box->setText(e.before);
+    box->setFocus();
+    if (e.paste) {
+        QGuiApplication::clipboard()->setText(e.input);
+        box->paste();
+    } else {
+        typeLetters(*shown.form, e.input);
+    }
+    EXPECT_EQ(panel.name(0).toStdString(), e.shown.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, NameBoxKeeps,
+    ::testing::Values(
+        NameBoxEdit{"TypedLettersTheFileLacks", "", false, QString::fromUtf8("Åsa Ñu ğ ı ș"),
+                    QString::fromUtf8("Asa Nu g i ş")},
+        NameBoxEdit{"TypedLettersTheFileHolds", "", false, QString::fromUtf8("Šárka Łódź ß"),
+                    QString::fromUtf8("Šárka Łódź ß")},
+        NameBoxEdit{"PastedDecomposed", "", true, QString::fromUtf8("Zdene\u030Ck"),
+                    QString::fromUtf8("Zdeněk")},
+        // 28 characters as pasted, 20 letters once composed: all of them fit.
+        NameBoxEdit{"PastedTwentyDecomposedLetters", "", true,
+                    QString::fromUtf8("S\u030Ca\u0301rka R\u030Ceha\u0301kova\u0301 C\u030Ci\u0301z\u030Cek"),
+                    QString::fromUtf8("Šárka Řeháková Čížek")},
+        NameBoxEdit{"TypedPastTwenty", "abcdefghijklmnopqr", false, QString::fromUtf8("æøz"),
+                    "abcdefghijklmnopqrae"}),
+    [](const ::testing::TestParamInfo<NameBoxEdit>& info) { return std::string(info.param.label); });
+
 } // namespace
 } // namespace ui::test

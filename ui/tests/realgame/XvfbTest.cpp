@@ -7,12 +7,15 @@
 #include "tests/support/Xdotool.h"
 #include "tests/support/realgame/RunningGame.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -91,5 +94,58 @@ TEST(NoDisplay, WithoutADisplayTheGameSaysSoInOneLineAndExitsWithCodeOne) {
     EXPECT_TRUE(message.startsWith("glim: ")) << message.toStdString();
     EXPECT_EQ(message.count('\n'), 1) << message.toStdString();
 }
+
+// What --help and --version do with an output they cannot write: a full disk, a closed
+// descriptor. Each says so on standard error and exits with 1, as other command-line programs do;
+// the one written to a file writes there and exits with 0.
+struct OutputCase {
+    const char* name;
+    const char* argument;
+    enum class Output { FullDisk, Closed, File } output;
+    int exitCode;
+    const char* told; // standard error, whole
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const OutputCase kOutputCases[] = {
+    {"HelpToAFullDisk", "--help", OutputCase::Output::FullDisk, 1,
+     "glim: cannot write to standard output: No space left on device\n"},
+    {"VersionToAFullDisk", "--version", OutputCase::Output::FullDisk, 1,
+     "glim: cannot write to standard output: No space left on device\n"},
+    {"HelpToAClosedOutput", "--help", OutputCase::Output::Closed, 1,
+     "glim: cannot write to standard output: Bad file descriptor\n"},
+    {"VersionToAFile", "--version", OutputCase::Output::File, 0, ""},
+};
+
+class CommandLineOutput : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(CommandLineOutput, AnOutputThatCannotBeWrittenIsToldAndEndsWithCodeOne) {
+    const OutputCase& c = GetParam();
+    ScratchFolder folder;
+    const QString written = QString::fromStdString(folder.filePath("out"));
+    QProcess glim;
+    if (c.output == OutputCase::Output::FullDisk)
+        glim.setStandardOutputFile(QStringLiteral("/dev/full"));
+    else if (c.output == OutputCase::Output::File)
+        glim.setStandardOutputFile(written);
+    else
+        glim.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+    glim.start(QString::fromStdString(gameBinary()), {QString::fromLatin1(c.argument)});
+    ASSERT_TRUE(glim.waitForFinished(10000));
+    EXPECT_EQ(glim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(glim.exitCode(), c.exitCode);
+    EXPECT_EQ(glim.readAllStandardError().toStdString(), c.told);
+    if (c.output == OutputCase::Output::File) {
+        QFile out(written);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        EXPECT_EQ(out.readAll().toStdString(), "Glim " GLIM_VERSION "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, CommandLineOutput, ::testing::ValuesIn(kOutputCases),
+                         [](const ::testing::TestParamInfo<OutputCase>& info) { return info.param.name; });
 
 } // namespace
