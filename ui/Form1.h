@@ -7,7 +7,7 @@
 #include "game/Random.h"
 #include "game/WindowOps.h"
 #include "gamepad/PadButton.h"
-#include "sound/EmbedSound.h"
+#include "ui/embedsound/EmbedSound.h"
 #include "ui/Captions.h"
 #include "ui/GuardianWatch.h"
 #include "ui/SightLog.h"

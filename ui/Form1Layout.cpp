@@ -2,7 +2,7 @@
 #include "ui/Form1.h"
 
 #include "desktop/GameScreen.h"
-#include "sound/StoredSounds.h"
+#include "ui/embedsound/StoredSounds.h"
 #include "ui/Fonts.h"
 #include "ui/HighScorePanel.h"
 #include "ui/Look.h"

@@ -2,7 +2,7 @@
 // request, kept by no-stop, looped until a stop, held by a synchronous request; and silence
 // without a device.
 #include "sound/SoundLayer.h"
-#include "sound/EmbedSound.h"
+#include "ui/embedsound/EmbedSound.h"
 #include "sound/SoundFlags.h"
 
 #include "sound/tests/DiskCapture.h"

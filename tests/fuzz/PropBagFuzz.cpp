@@ -1,7 +1,7 @@
 // Fuzzes the saved-properties store of the sound control: any bytes either load as a store or
 // give an empty one, the control's five keys always read, and a loaded store saves and loads
 // back to the same entries.
-#include "sound/PropBag.h"
+#include "ui/embedsound/PropBag.h"
 
 #include <cstdint>
 #include <cstdlib>

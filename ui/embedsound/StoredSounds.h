@@ -2,7 +2,7 @@
 // 1 the level-complete sound, 2 the crash sound.
 #pragma once
 
-#include "sound/PropBag.h"
+#include "ui/embedsound/PropBag.h"
 
 #include <QString>
 

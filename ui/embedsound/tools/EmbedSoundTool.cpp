@@ -3,8 +3,8 @@
 //   glim_embed_sound [--print] [--quiet] OUTPUT.bag WAVFILE
 // The control's message boxes go to the terminal with --print or when there is no display; with
 // --quiet only its error box does, so a build says nothing of a sound embedded as it should be.
-#include "sound/EmbedSound.h"
-#include "sound/PropBag.h"
+#include "ui/embedsound/EmbedSound.h"
+#include "ui/embedsound/PropBag.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 // memory through the program's one sound player.
 #pragma once
 
-#include "sound/PropBag.h"
+#include "ui/embedsound/PropBag.h"
 #include "sound/SoundPlayer.h"
 
 #include <QByteArray>

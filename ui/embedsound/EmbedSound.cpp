@@ -1,7 +1,7 @@
 // The sound control: its settings, saved properties, embedding a file and playing it.
-#include "sound/EmbedSound.h"
+#include "ui/embedsound/EmbedSound.h"
 
-#include "sound/ControlError.h"
+#include "ui/embedsound/ControlError.h"
 #include "sound/SoundFlags.h"
 #include "sound/SoundLayer.h"
 

@@ -1,5 +1,5 @@
 // Control errors and the standard descriptions of their numbers.
-#include "sound/ControlError.h"
+#include "ui/embedsound/ControlError.h"
 
 #include <utility>
 

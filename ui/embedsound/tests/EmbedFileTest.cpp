@@ -1,6 +1,6 @@
 // Embedding a file in design mode: what MemWav holds afterwards, what the host is told and the
 // message boxes, for good files, empty and missing ones, and the same path twice.
-#include "sound/EmbedSound.h"
+#include "ui/embedsound/EmbedSound.h"
 
 #include "sound/tests/RecordingPlayer.h"
 

@@ -1,7 +1,7 @@
 // The main window's two stored sound controls as the binary carries them, what they play, and the
 // design-time tool that makes them.
-#include "sound/StoredSounds.h"
-#include "sound/EmbedSound.h"
+#include "ui/embedsound/StoredSounds.h"
+#include "ui/embedsound/EmbedSound.h"
 
 #include "sound/tests/DiskCapture.h"
 #include "sound/tests/RecordingPlayer.h"

@@ -1,5 +1,5 @@
 // The saved-properties store: case-blind keys, defaults left out, and its encoding.
-#include "sound/PropBag.h"
+#include "ui/embedsound/PropBag.h"
 
 #include <QDataStream>
 #include <QIODevice>

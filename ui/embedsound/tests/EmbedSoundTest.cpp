@@ -1,7 +1,7 @@
 // The control with a recording player: defaults, flags, saved properties, run-mode errors,
 // the yield before playing, stopping, size and visibility.
-#include "sound/EmbedSound.h"
-#include "sound/ControlError.h"
+#include "ui/embedsound/EmbedSound.h"
+#include "ui/embedsound/ControlError.h"
 #include "sound/SoundFlags.h"
 
 #include "sound/tests/RecordingPlayer.h"

@@ -1,5 +1,5 @@
 // Reading the two stored sound controls from the binary's resources.
-#include "sound/StoredSounds.h"
+#include "ui/embedsound/StoredSounds.h"
 
 #include <QFile>
 
