@@ -36,7 +36,7 @@ class PauseSign;
 class PictureHolder;
 class Playfield;
 
-using SoundControl = sound::EmbedSound;
+using SoundControl = embedsound::EmbedSound;
 
 // The controls by their names in the game; index 0 of the 1-based arrays stays empty.
 struct Form1Controls {

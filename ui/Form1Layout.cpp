@@ -155,7 +155,7 @@ void Form1::buildControls(sound::SoundPlayer* player) {
     for (int n = 1; n <= 2; ++n) {
         c_.EmbedSound1[n] = new SoundControl(scene, player);
         place(c_.EmbedSound1[n], QStringLiteral("EmbedSound1(%1)").arg(n), {n == 1 ? 320 : 376, 16, 32, 32});
-        c_.EmbedSound1[n]->UserControl_ReadProperties(sound::storedBag(n));
+        c_.EmbedSound1[n]->UserControl_ReadProperties(embedsound::storedBag(n));
     }
 
     // Nothing but the window's own surface (and the scene's, which is the same cyan) hands a mouse

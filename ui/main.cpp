@@ -21,13 +21,18 @@
 #include "ui/Translations.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
+
+// How long after a window first takes the keyboard the sound device opens.
+inline constexpr auto kSoundAfterFocus = std::chrono::milliseconds(150);
 
 desktop::OneGame claimDesktop(const desktop::Platform& platform) {
     const auto name = desktop::desktopName(platform, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
@@ -110,13 +115,20 @@ int main(int argc, char* argv[]) {
         if (focused)
             ui::startStage("a window has the focus");
     });
-    // The pads are looked for once a window has the focus: the first window does not need them, and
-    // SDL loads on the pad's own thread.
+    // The pads are looked for, and the sound device opened, once a window has the focus: the first
+    // window needs neither, and SDL loads on their own threads. The device waits a moment longer,
+    // until the window has been drawn; the first sound (the end of a level) is more than a second
+    // of play away.
     gamepad::Gamepad pad(ui::keyboardPace());
     launcher.form1()->usePad(pad);
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &pad, [&pad](QWindow* focused) {
-        if (focused)
-            pad.start();
+    bool soundAsked = false;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &pad, [&pad, &soundAsked](QWindow* focused) {
+        if (!focused)
+            return;
+        pad.start();
+        if (std::exchange(soundAsked, true))
+            return;
+        QTimer::singleShot(kSoundAfterFocus, qApp, [] { sound::SoundLayer::instance().open(); });
     });
     // A later start on this desktop acts as the launcher's resize does: the main window is shown
     // (loaded again if it was closed on its own) and takes the focus back from whatever program

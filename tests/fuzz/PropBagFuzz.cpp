@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     bool ok = false;
-    const sound::PropBag bag = sound::PropBag::fromBytes(bytes, &ok);
+    const embedsound::PropBag bag = embedsound::PropBag::fromBytes(bytes, &ok);
     if (!ok && !bag.isEmpty()) {
         std::abort();
     }
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)bag.ReadProperty("MemWav", 0);
     if (ok) {
         bool again = false;
-        const sound::PropBag reloaded = sound::PropBag::fromBytes(bag.toBytes(), &again);
+        const embedsound::PropBag reloaded = embedsound::PropBag::fromBytes(bag.toBytes(), &again);
         if (!again || reloaded.keys() != bag.keys()) {
             std::abort();
         }

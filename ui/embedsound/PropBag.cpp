@@ -6,7 +6,7 @@
 #include <QMetaType>
 #include <QtEndian>
 
-namespace sound {
+namespace embedsound {
 
 namespace {
 // Pinned so that a store saved by one build reads back in another.
@@ -98,4 +98,4 @@ PropBag PropBag::fromBytes(const QByteArray& bytes, bool* ok) {
     return bag;
 }
 
-} // namespace sound
+} // namespace embedsound

@@ -3,7 +3,7 @@
 
 #include <QFile>
 
-namespace sound {
+namespace embedsound {
 
 QString storedBagPath(int index) {
     return QStringLiteral(":/stored/EmbedSound1_%1.bag").arg(index);
@@ -16,4 +16,4 @@ PropBag storedBag(int index) {
     return PropBag::fromBytes(file.readAll());
 }
 
-} // namespace sound
+} // namespace embedsound

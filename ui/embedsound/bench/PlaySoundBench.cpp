@@ -24,8 +24,8 @@ QByteArray levelCompleteLike() {
 
 void BM_PlaySoundAsync(benchmark::State& state) {
     sound::SoundLayer::instance().close();
-    sound::EmbedSound control;
-    sound::PropBag bag;
+    embedsound::EmbedSound control;
+    embedsound::PropBag bag;
     bag.WriteProperty(QStringLiteral("MemWav"), levelCompleteLike(), 0);
     control.UserControl_ReadProperties(bag); // opens the device, as the main window's load does
     sound::SoundLayer::instance().settle(kSettle);
@@ -41,13 +41,13 @@ void BM_PlaySoundAsyncUndecoded(benchmark::State& state) {
     sound::SoundLayer::instance().close();
     sound::SoundLayer::instance().open();
     sound::SoundLayer::instance().settle(kSettle);
-    sound::EmbedSound control;
+    embedsound::EmbedSound control;
     QByteArray image = levelCompleteLike();
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         image[100] = static_cast<char>(n++);
-        sound::PropBag bag;
+        embedsound::PropBag bag;
         bag.WriteProperty(QStringLiteral("MemWav"), image, 0);
         control.setUserMode(false); // loaded without preparing
         control.UserControl_ReadProperties(bag);

@@ -16,10 +16,10 @@
 #include <cerrno>
 #include <system_error>
 
-namespace sound {
+namespace embedsound {
 namespace {
 
-using testing::RecordingPlayer;
+using sound::testing::RecordingPlayer;
 
 class EmbedFileTest : public ::testing::Test {
   protected:
@@ -179,4 +179,4 @@ TEST_F(EmbedFileTest, WithoutAHandlerTheErrorIsARealMessageBox) {
 }
 
 } // namespace
-} // namespace sound
+} // namespace embedsound

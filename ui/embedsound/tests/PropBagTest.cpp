@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sound {
+namespace embedsound {
 namespace {
 
 TEST(PropBag, KeysAreMatchedWithoutRegardToCase) {
@@ -131,4 +131,4 @@ TEST(PropBag, BytesThatAreNoStoreGiveAnEmptyStoreAndSayNotOk) {
 }
 
 } // namespace
-} // namespace sound
+} // namespace embedsound
