@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace game {
 
@@ -29,6 +30,11 @@ class Game {
     bool Paused = false;
     // The help stands over the playfield; a level that was running stays paused under it and after it.
     bool HelpShown = false;
+
+    // Spoken goals: while on, each level's goal, what remains after each catch and a finished
+    // level are said aloud (WindowOps::speak). Off unless the player turns it on.
+    void setSpokenGoals(bool on) { spokenGoals_ = on; }
+    bool spokenGoals() const { return spokenGoals_; }
 
     // Procedures of the main window.
     void NewGame();
@@ -53,7 +59,10 @@ class Game {
     void stepItem(int i);
     void stepHazard(std::array<std::int16_t, kSlots>& x, std::array<double, kSlots>& y,
                     std::array<double, kSlots>& speed, int i, int picture);
-    bool catchItem(int i);
+    bool catchItem(int i, std::optional<Utterance>& said);
+    void speak(const Utterance& what);
+    Utterance goal() const;
+    Utterance whatRemains() const;
     void endLostGame();
     void modeFromLevelsList();
     void waitForFrameEnd();
@@ -65,6 +74,7 @@ class Game {
 
     WindowOps& window_;
     RandomSource& random_;
+    bool spokenGoals_ = false;
 };
 
 } // namespace game

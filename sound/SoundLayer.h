@@ -59,8 +59,8 @@ class SoundLayer final : public SoundPlayer {
     bool isSoundOff() const override { return soundOff_; }
     std::chrono::steady_clock::time_point playsUntil(Channel channel) const override;
 
-    void stop();                // silences whatever plays, on every channel
-    void stop(Channel channel); // and only there
+    void stop(); // silences whatever plays, on every channel
+    void stop(Channel channel) override;
     // Whether the last request on channel still plays: not stopped, not ended on the device, and
     // (for a sound that does not loop) within its length plus a short grace, even on a device that
     // stalled.

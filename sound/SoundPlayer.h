@@ -21,6 +21,8 @@ class SoundPlayer {
     // SND_NOSTOP; what plays on another channel goes on. True when the request was taken to be
     // played; the sound control never looks at it.
     virtual bool play(Channel channel, std::span<const std::byte> image, std::uint32_t flags) = 0;
+    // Silences what plays on channel; the other channel plays on.
+    virtual void stop(Channel channel) = 0;
 
     // image is about to be wanted: get ready so that its first request does not wait (opening the
     // device and decoding the file take long enough to be seen in a frame).

@@ -45,6 +45,8 @@ Form1Captions form1Captions() {
     c.pauseSign = QCoreApplication::translate("Form1", "Paused. Press P to go on.");
     //: small sign while the sound is off (M turns it on again); at most 89 pixels wide
     c.soundOffSign = QCoreApplication::translate("Form1", "Sound off");
+    //: small sign while the goals are said aloud (V turns that off again); at most 97 pixels wide
+    c.voiceOnSign = QCoreApplication::translate("Form1", "Voice on");
     return c;
 }
 
@@ -121,14 +123,18 @@ HelpCaptions helpCaptions() {
     c.keys[5] = QCoreApplication::translate("Help", "M");
     //: at most 283 pixels wide
     c.does[5] = QCoreApplication::translate("Help", "sound off, and on again");
+    //: the letter key V; at most 175 pixels wide
+    c.keys[6] = QCoreApplication::translate("Help", "V");
+    //: the goal and what remains are said aloud while this is on; at most 283 pixels wide
+    c.does[6] = QCoreApplication::translate("Help", "say the goals aloud, and stop again");
     //: the key F1; at most 175 pixels wide
-    c.keys[6] = QCoreApplication::translate("Help", "F1");
+    c.keys[7] = QCoreApplication::translate("Help", "F1");
     //: at most 283 pixels wide
-    c.does[6] = QCoreApplication::translate("Help", "this help; F1, Escape or Enter close it");
+    c.does[7] = QCoreApplication::translate("Help", "this help; F1, Escape or Enter close it");
     //: the key; at most 175 pixels wide
-    c.keys[7] = QCoreApplication::translate("Help", "Tab");
+    c.keys[8] = QCoreApplication::translate("Help", "Tab");
     //: at most 283 pixels wide
-    c.does[7] = QCoreApplication::translate("Help", "go to the next button or list");
+    c.does[8] = QCoreApplication::translate("Help", "go to the next button or list");
     //: A, B, Start, Back and Select are the names printed on the pad's buttons; at most three
     //: lines of 463 pixels
     c.pad = QCoreApplication::translate(

@@ -6,6 +6,7 @@
 #include "game/TickCount.h"
 #include "gamepad/Gamepad.h"
 #include "sound/SoundLayer.h"
+#include "speech/Speaker.h"
 #include "ui/FocusKeeper.h"
 #include "ui/FrameLog.h"
 #include "ui/HelpPanel.h"
@@ -17,6 +18,7 @@
 #include "ui/PlayerKeys.h"
 #include "ui/Playfield.h"
 #include "ui/SoundOffSign.h"
+#include "ui/SpokenGoals.h"
 #include "ui/StartLog.h"
 
 #include <QApplication>
@@ -32,7 +34,7 @@
 
 namespace ui {
 
-Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
+Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player, speech::Speaker* speaker)
     : ownRandom_(random ? nullptr : std::make_unique<game::ClockRandom>()),
       game_(*this, random ? *random : *ownRandom_) {
     buildControls(player);
@@ -40,6 +42,9 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     player_ = player;
     soundOffSign_ = makeSoundOffSign(c_.Scene, captions_.soundOffSign);
     soundOffSign_->setVisible(soundPlayer().isSoundOff());
+    spokenGoals_ = new SpokenGoals(c_.Scene, captions_.voiceOnSign, soundPlayer(),
+                                   speaker ? *speaker : speech::Speaker::instance());
+    connect(spokenGoals_, &SpokenGoals::turnedOff, this, [this] { game_.setSpokenGoals(false); });
     timer1_.setInterval(std::chrono::milliseconds(50));
     connect(&timer1_, &QTimer::timeout, this, [this] { game_.Timer1_Timer(); });
     connect(c_.Command2, &QPushButton::clicked, this, [this] { game_.command2_Click(); });
@@ -146,6 +151,7 @@ void Form1::resizeEvent(QResizeEvent*) {
 void Form1::Form_QueryUnload(bool& Cancel, std::int16_t /*UnloadMode*/) {
     c_.EmbedSound1[1]->StopSound();
     c_.EmbedSound1[2]->StopSound();
+    spokenGoals_->hush();
     if (game_.state.Running) {
         // The frame loop leaves at its next test; the tick this arms finds Running false.
         game_.state.Running = false;
@@ -202,6 +208,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         // control: Enter or Space go on (or close the help) without pressing the focused button too.
         if (action == game::PlayerAction::SoundOnOff)
             setSoundOff(!soundPlayer().isSoundOff());
+        if (action == game::PlayerAction::VoiceOnOff)
+            setSpokenGoals(!game_.spokenGoals());
         if (held) {
             if (action)
                 game_.act(*action);
@@ -435,6 +443,19 @@ void Form1::setSoundOff(bool off) {
 
 bool Form1::isSoundOffSignShown() const {
     return !soundOffSign_->isHidden();
+}
+
+void Form1::speak(const game::Utterance& what) {
+    spokenGoals_->say(what);
+}
+
+void Form1::setSpokenGoals(bool on) {
+    game_.setSpokenGoals(on);
+    spokenGoals_->setOn(on);
+}
+
+bool Form1::isVoiceOnSignShown() const {
+    return spokenGoals_->isSignShown();
 }
 
 } // namespace ui

@@ -27,6 +27,10 @@ namespace gamepad {
 class Gamepad;
 }
 
+namespace speech {
+class Speaker;
+}
+
 namespace ui {
 
 class FocusKeeper;
@@ -35,6 +39,7 @@ class HighScorePanel;
 class PauseSign;
 class PictureHolder;
 class Playfield;
+class SpokenGoals;
 
 using SoundControl = embedsound::EmbedSound;
 
@@ -64,8 +69,10 @@ class Form1 : public QWidget, public game::WindowOps {
     Q_OBJECT
   public:
     // random: the game's generator; nullptr gives it a clock-seeded one of its own. player: the
-    // sound player of the two sound controls; nullptr is the program's own.
-    explicit Form1(game::RandomSource* random = nullptr, sound::SoundPlayer* player = nullptr);
+    // sound player of the two sound controls and of spoken goals; nullptr is the program's own.
+    // speaker: the speech synthesizer of spoken goals; nullptr is the program's own.
+    explicit Form1(game::RandomSource* random = nullptr, sound::SoundPlayer* player = nullptr,
+                   speech::Speaker* speaker = nullptr);
     ~Form1() override;
 
     // Loading: the controls go back to their designed state, then Form_Load runs. The launcher
@@ -112,9 +119,13 @@ class Form1 : public QWidget, public game::WindowOps {
     bool isPauseSignShown() const;
     void showHelp(bool shown) override;
     bool isHelpShown() const;
+    void speak(const game::Utterance& what) override;
     // M and --mute: both sounds off or on again, with the small sign on the cyan while off.
     void setSoundOff(bool off);
     bool isSoundOffSignShown() const;
+    // V and --speak: spoken goals on or off (SpokenGoals.h), with the small sign on the cyan while on.
+    void setSpokenGoals(bool on);
+    bool isVoiceOnSignShown() const;
     // The pad's buttons reach the window as the keys they stand for (PadKeys.h), only while this is
     // the active window; a pad pulled out pauses a running level.
     void usePad(gamepad::Gamepad& pad);
@@ -152,6 +163,7 @@ class Form1 : public QWidget, public game::WindowOps {
     HelpPanel* helpPanel_ = nullptr;       // beside the designed controls, made at the first F1
     QLabel* soundOffSign_ = nullptr;       // beside the designed controls, shown while the sound is off
     sound::SoundPlayer* player_ = nullptr; // the sound controls' player; nullptr is the program's own
+    SpokenGoals* spokenGoals_ = nullptr;   // beside the designed controls, with its sign
     sound::SoundPlayer& soundPlayer();
     Form1Captions captions_; // read as the controls are made, in the language installed then
     QTimer timer1_;

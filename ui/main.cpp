@@ -10,6 +10,7 @@
 #include "display/ScreenModule.h"
 #include "gamepad/Gamepad.h"
 #include "sound/SoundLayer.h"
+#include "speech/Speaker.h"
 #include "ui/CommandLine.h"
 #include "ui/Fonts.h"
 #include "ui/Form1.h"
@@ -94,8 +95,10 @@ int main(int argc, char* argv[]) {
     ui::useGameStyle();
     ui::startStage("fonts and style");
     // Before any window: the windows read their texts as they make their controls.
-    ui::useLanguage(ui::chooseLanguage(ui::LocaleEnvironment::current(), commandLine.options.language,
-                                       ui::gameCatalogues()));
+    const std::string language = ui::chooseLanguage(ui::LocaleEnvironment::current(),
+                                                    commandLine.options.language, ui::gameCatalogues());
+    ui::useLanguage(language);
+    speech::Speaker::instance().setLanguage(language); // spoken goals speak the texts' language
     ui::startStage("language");
     // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger. So
     // does a game without the guard: another game may have switched the screen already, and the
@@ -121,15 +124,19 @@ int main(int argc, char* argv[]) {
     // of play away.
     gamepad::Gamepad pad(ui::keyboardPace());
     launcher.form1()->usePad(pad);
+    // --speak turns spoken goals on then too: the synthesizer loads on its own thread.
     bool soundAsked = false;
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &pad, [&pad, &soundAsked](QWindow* focused) {
-        if (!focused)
-            return;
-        pad.start();
-        if (std::exchange(soundAsked, true))
-            return;
-        QTimer::singleShot(kSoundAfterFocus, qApp, [] { sound::SoundLayer::instance().open(); });
-    });
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &pad,
+                     [&pad, &soundAsked, &launcher, speak = commandLine.options.speak](QWindow* focused) {
+                         if (!focused)
+                             return;
+                         pad.start();
+                         if (std::exchange(soundAsked, true))
+                             return;
+                         if (speak)
+                             launcher.form1()->setSpokenGoals(true);
+                         QTimer::singleShot(kSoundAfterFocus, qApp, [] { sound::SoundLayer::instance().open(); });
+                     });
     // A later start on this desktop acts as the launcher's resize does: the main window is shown
     // (loaded again if it was closed on its own) and takes the focus back from whatever program
     // has it now.

@@ -18,15 +18,17 @@ class RecordingPlayer : public SoundPlayer {
         std::uint32_t flags;
         const std::byte* source; // where the image lay
         Channel channel = Channel::Effects;
+        std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now(); // when it came
     };
 
     bool play(Channel channel, std::span<const std::byte> image, std::uint32_t flags) override {
         requests.push_back(
             {QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())),
-             flags, image.data(), channel});
+             flags, image.data(), channel, std::chrono::steady_clock::now()});
         return true;
     }
     using SoundPlayer::play;
+    void stop(Channel channel) override { stops.push_back(channel); }
     void prepare(std::span<const std::byte> image) override {
         prepared.emplace_back(reinterpret_cast<const char*>(image.data()),
                               static_cast<qsizetype>(image.size()));
@@ -40,6 +42,7 @@ class RecordingPlayer : public SoundPlayer {
     }
 
     std::vector<Request> requests;
+    std::vector<Channel> stops;
     bool soundOff = false;
     std::vector<QByteArray> prepared;
     std::chrono::steady_clock::time_point effectsUntil{};

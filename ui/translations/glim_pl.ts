@@ -93,6 +93,11 @@
         <extracomment>small sign while the sound is off (M turns it on again); at most 89 pixels wide</extracomment>
         <translation>Bez dźwięku</translation>
     </message>
+    <message>
+        <source>Voice on</source>
+        <extracomment>small sign while the goals are said aloud (V turns that off again); at most 97 pixels wide</extracomment>
+        <translation>Z głosem</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -229,6 +234,16 @@
         <extracomment>A, B, Start, Back and Select are the names printed on the pad&apos;s buttons; at most three lines of 463 pixels</extracomment>
         <translation>Pad: krzyżak albo lewa gałka przesuwa statek, A to Enter, B to Esc, Start robi pauzę i gra dalej, Back albo Select pokazuje tę pomoc.</translation>
     </message>
+    <message>
+        <source>V</source>
+        <extracomment>the letter key V; at most 175 pixels wide</extracomment>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>say the goals aloud, and stop again</source>
+        <extracomment>the goal and what remains are said aloud while this is on; at most 283 pixels wide</extracomment>
+        <translation>mówi cele na głos, i znowu przestaje</translation>
+    </message>
 </context>
 <context>
     <name>HighScorePanel</name>
@@ -290,6 +305,34 @@
     <message>
         <source>a link to %1, a file of another user; the table is not saved through it</source>
         <translation>dowiązanie do %1, pliku innego użytkownika; tabela nie zostanie przez nie zapisana</translation>
+    </message>
+</context>
+<context>
+    <name>Speech</name>
+    <message>
+        <source>Collect %1.</source>
+        <extracomment>said aloud at the start of a digits level; %1 is the number the digits caught must add up to, written in digits (the speech synthesizer says it as a number)</extracomment>
+        <translation>Zbierz %1.</translation>
+    </message>
+    <message>
+        <source>Catch %1.</source>
+        <extracomment>said aloud at the start of a letters level; %1 is the word&apos;s letters one by one, each said by its name (A, B, C, D, E)</extracomment>
+        <translation>Łap %1.</translation>
+    </message>
+    <message>
+        <source>%1 more.</source>
+        <extracomment>said aloud after a digit was caught; %1 is the number still missing, in digits</extracomment>
+        <translation>Jeszcze %1.</translation>
+    </message>
+    <message>
+        <source>Now %1.</source>
+        <extracomment>said aloud after a letter was caught; %1 is the next letter to catch, said by its name</extracomment>
+        <translation>Teraz %1.</translation>
+    </message>
+    <message>
+        <source>Well done!</source>
+        <extracomment>said aloud after a finished level, once its sound has ended; a young child hears it</extracomment>
+        <translation>Brawo!</translation>
     </message>
 </context>
 </TS>
