@@ -330,13 +330,13 @@ class OtherChannel : public SoundLayerTest, public ::testing::WithParamInterface
 
 TEST_P(OtherChannel, LeavesTheSoundThatPlaysAlone) {
     const OtherChannelCase& c = GetParam();
-    double mark = capturedSeconds();
     ASSERT_TRUE(layer().playSamples(c.first, toneSamples(kRate, kLow, 1.0), kRate));
-    waitForOutput(mark, 0.3);
-    mark = capturedSeconds();
+    ASSERT_TRUE(layer().settle(testing::kSettle)); // started on the device
+    waitForOutput(capturedSeconds(), 0.3);
     c.second(layer());
     EXPECT_TRUE(layer().isPlaying(c.first));
-    waitForOutput(mark, 0.7 + 0.3);
+    ASSERT_TRUE(layer().settle(testing::kSettle));
+    waitForOutput(capturedSeconds(), 0.7 + 0.3);
     EXPECT_FALSE(layer().isPlaying(c.first));
     const auto windows = capture();
 
@@ -380,9 +380,11 @@ TEST_P(PlayedLength, IsTheSoundsOwn) {
     const auto length = c.length();
     ASSERT_GT(length.count(), 100) << "the clip is missing from the module";
     const double seconds = length.count() / 1000.0;
-    const double mark = capturedSeconds();
     ASSERT_TRUE(c.play(layer()));
-    waitForOutput(mark, seconds + 0.3);
+    // Started on the device by now, however late the sound thread came to it: what follows holds
+    // the whole sound.
+    ASSERT_TRUE(layer().settle(testing::kSettle));
+    waitForOutput(capturedSeconds(), seconds + 0.3);
     const auto windows = capture();
     const auto stretches = loudStretches(windows, kAudible);
     ASSERT_FALSE(stretches.empty());
