@@ -191,9 +191,9 @@ TEST_F(SoundLayerTest, SoundOffIsSilentAndHoldsNothingUntilOnAgain) {
     waitForOutput(capturedSeconds(), 0.6);
 
     layer().setSoundOff(false);
-    const double onMark = capturedSeconds();
     EXPECT_TRUE(layer().play(Channel::Effects, onAgain.bytes(), kAsyncFlags));
-    waitForOutput(onMark, 0.3 + 0.3);
+    ASSERT_TRUE(layer().settle(testing::kSettle)); // started on the device
+    waitForOutput(capturedSeconds(), 0.3 + 0.3);
     const auto windows = capture();
     EXPECT_EQ(windowsNear(windows, kWhileOff), 0);
     EXPECT_LT(windowsNear(windows, kLow), windowsOf(1.0)) << "the sound went on after the switch";
