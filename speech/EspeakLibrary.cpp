@@ -27,9 +27,16 @@ Loaded load() {
     if (!library)
         return {std::nullopt, std::string(kEspeak) + " cannot be loaded (Debian's package libespeak-ng1)"};
     EspeakLibrary f{};
-    if (find(library, "espeak_Initialize", f.Initialize) && find(library, "espeak_SetSynthCallback", f.SetSynthCallback) &&
-        find(library, "espeak_SetVoiceByName", f.SetVoiceByName) &&
-        find(library, "espeak_SetParameter", f.SetParameter) && find(library, "espeak_Synth", f.Synth))
+    if (find(library, "espeak_ng_InitializePath", f.InitializePath) &&
+        find(library, "espeak_ng_Initialize", f.Initialize) &&
+        find(library, "espeak_ng_InitializeOutput", f.InitializeOutput) &&
+        find(library, "espeak_ng_GetSampleRate", f.GetSampleRate) &&
+        find(library, "espeak_ng_GetStatusCodeMessage", f.GetStatusCodeMessage) &&
+        find(library, "espeak_ng_ClearErrorContext", f.ClearErrorContext) &&
+        find(library, "espeak_SetSynthCallback", f.SetSynthCallback) &&
+        find(library, "espeak_ng_SetVoiceByName", f.SetVoiceByName) &&
+        find(library, "espeak_ng_SetParameter", f.SetParameter) &&
+        find(library, "espeak_ng_Synthesize", f.Synthesize))
         return {f, {}};
     return {std::nullopt, std::string(kEspeak) + " lacks the functions Glim calls"};
 }

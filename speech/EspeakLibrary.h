@@ -4,6 +4,7 @@
 // library's own signatures.
 #pragma once
 
+#include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <string>
@@ -11,11 +12,16 @@
 namespace speech {
 
 struct EspeakLibrary {
-    decltype(&::espeak_Initialize) Initialize;
+    decltype(&::espeak_ng_InitializePath) InitializePath;
+    decltype(&::espeak_ng_Initialize) Initialize;
+    decltype(&::espeak_ng_InitializeOutput) InitializeOutput;
+    decltype(&::espeak_ng_GetSampleRate) GetSampleRate;
+    decltype(&::espeak_ng_GetStatusCodeMessage) GetStatusCodeMessage;
+    decltype(&::espeak_ng_ClearErrorContext) ClearErrorContext;
     decltype(&::espeak_SetSynthCallback) SetSynthCallback;
-    decltype(&::espeak_SetVoiceByName) SetVoiceByName;
-    decltype(&::espeak_SetParameter) SetParameter;
-    decltype(&::espeak_Synth) Synth;
+    decltype(&::espeak_ng_SetVoiceByName) SetVoiceByName;
+    decltype(&::espeak_ng_SetParameter) SetParameter;
+    decltype(&::espeak_ng_Synthesize) Synthesize;
 };
 
 // Loads the library on the first call (from the speech thread) and keeps it for the rest of the

@@ -29,18 +29,36 @@ int takePiece(short* samples, int count, espeak_EVENT*) {
 
 } // namespace
 
+namespace {
+
+std::string messageOf(const EspeakLibrary& espeak, espeak_ng_STATUS status) {
+    char text[256] = {};
+    espeak.GetStatusCodeMessage(status, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
 std::optional<std::string> EspeakSynthesizer::start(const std::string& language) {
     const EspeakLibrary* espeak = espeakLibrary();
     if (!espeak)
         return espeakLibraryProblem();
     if (rate <= 0) {
-        // Without espeakINITIALIZE_DONT_EXIT a missing data folder would end the whole game.
-        rate = espeak->Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kPieceMs, nullptr, espeakINITIALIZE_DONT_EXIT);
-        if (rate <= 0)
-            return std::string("espeak-ng cannot read its voices (Debian's package espeak-ng-data)");
+        // The library's own espeak_Initialize would print its failure, and without a flag end the
+        // whole game; these report it instead.
+        espeak->InitializePath(nullptr);
+        espeak_ng_ERROR_CONTEXT context = nullptr;
+        espeak_ng_STATUS status = espeak->Initialize(&context);
+        espeak->ClearErrorContext(&context);
+        if (status == ENS_OK)
+            status = espeak->InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, kPieceMs, nullptr);
+        if (status != ENS_OK)
+            return "espeak-ng cannot read its voices (Debian's package espeak-ng-data): " +
+                   messageOf(*espeak, status);
+        rate = espeak->GetSampleRate();
         espeak->SetSynthCallback(&takePiece);
     }
-    if (espeak->SetVoiceByName(language.c_str()) != EE_OK)
+    if (const espeak_ng_STATUS status = espeak->SetVoiceByName(language.c_str()); status != ENS_OK)
         return "espeak-ng has no voice for the language \"" + language + "\"";
     espeak->SetParameter(espeakRATE, kWordsPerMinute, 0);
     return std::nullopt;
@@ -55,10 +73,10 @@ bool EspeakSynthesizer::synthesize(const std::string& text, const Take& take) {
     if (!espeak || rate <= 0)
         return false;
     taking = &take;
-    const espeak_ERROR result = espeak->Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                                              espeakCHARS_UTF8 | espeakSSML, nullptr, nullptr);
+    const espeak_ng_STATUS status = espeak->Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                                                       espeakCHARS_UTF8 | espeakSSML, nullptr, nullptr);
     taking = nullptr;
-    return result == EE_OK;
+    return status == ENS_OK;
 }
 
 } // namespace speech
