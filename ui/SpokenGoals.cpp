@@ -17,7 +17,7 @@ namespace {
 
 // Speech waits this long after the game's own sound has ended by its length: the device may have
 // started that sound up to a buffer late, and a breath between the two is easier to follow.
-inline constexpr auto kAfterSound = std::chrono::milliseconds(200);
+inline constexpr auto kAfterSound = std::chrono::milliseconds(250);
 
 std::span<const std::int16_t> samplesOf(const QList<qint16>& samples) {
     return {samples.constData(), static_cast<std::size_t>(samples.size())};
