@@ -4,10 +4,19 @@
 
 #include "speech/EspeakSynthesizer.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <system_error>
 #include <utility>
 
 namespace speech {
+
+namespace {
+
+// Samples no louder than this (about -60 dB of full scale) are silence.
+inline constexpr int kSilence = 32;
+
+} // namespace
 
 Q_LOGGING_CATEGORY(lcSpeech, "glim.speech", QtWarningMsg)
 
@@ -119,6 +128,12 @@ void Speaker::synthesize(const Request& request) {
         return;
     QList<qint16> samples;
     const bool said = synthesizer_->synthesize(request.text, [&](std::span<const std::int16_t> piece) {
+        // The silence a synthesizer puts before the first sound (the closure of a "k") would only
+        // delay the goal: the samples start with the first sound.
+        if (samples.isEmpty()) {
+            const auto loud = std::ranges::find_if(piece, [](std::int16_t s) { return std::abs(s) > kSilence; });
+            piece = piece.subspan(static_cast<std::size_t>(loud - piece.begin()));
+        }
         samples.append(QList<qint16>(piece.begin(), piece.end()));
         return isLatest(request.id); // a newer text has come: the rest of this one is not wanted
     });

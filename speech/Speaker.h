@@ -59,8 +59,9 @@ class Speaker : public QObject {
   signals:
     void ready();
     void unavailable(const QString& why);
-    // The samples of text number id, signed 16-bit mono at rate; only for the latest text asked
-    // for when its synthesis ended (the caller compares id with its own latest).
+    // The samples of text number id, signed 16-bit mono at rate, from its first sound on; only for
+    // the latest text asked for when its synthesis ended (the caller compares id with its own
+    // latest).
     void spoken(quint64 id, const QList<qint16>& samples, int rate);
 
   private:

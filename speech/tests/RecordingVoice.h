@@ -1,5 +1,5 @@
-// A synthesizer that says each text as one sample per byte of it, every sample the text's length,
-// and records the texts it was given; for the windows' tests. It may refuse to start, as a
+// A synthesizer that says each text as one loud sample per byte of it and records the texts it
+// was given; for the windows' tests. It may refuse to start, as a
 // missing voice does.
 #pragma once
 
@@ -39,7 +39,7 @@ class RecordingVoice final : public Synthesizer {
             const std::lock_guard lock(record_.mutex);
             record_.texts.push_back(text);
         }
-        const std::vector<std::int16_t> samples(text.size(), static_cast<std::int16_t>(text.size()));
+        const std::vector<std::int16_t> samples(text.size(), std::int16_t{1000});
         take(samples);
         return true;
     }

@@ -25,9 +25,11 @@ using namespace std::chrono_literals;
 // Generous: what the fake does takes microseconds, and the machine may be loaded.
 inline constexpr auto kWithin = 20s;
 inline constexpr int kRate = 16000;
+inline constexpr std::int16_t kLoud = 1000;
 
-// Says each text as one sample per byte of it, in pieces of ten, every sample the text's length;
-// it can be held inside its start or between two pieces, as a synthesizer busy with a long text is.
+// Says each text as one sample per byte of it, in pieces of ten: a leading blank as silence,
+// every other byte as a sample of kLoud; it can be held inside its start or between two pieces,
+// as a synthesizer busy with a long text is.
 class FakeVoice final : public Synthesizer {
   public:
     struct Shared {
@@ -62,7 +64,9 @@ class FakeVoice final : public Synthesizer {
             const std::lock_guard lock(shared_.mutex);
             shared_.begun.push_back(text);
         }
-        const std::vector<std::int16_t> samples(text.size(), static_cast<std::int16_t>(text.size()));
+        std::vector<std::int16_t> samples(text.size(), kLoud);
+        for (std::size_t i = 0; i < text.size() && text[i] == ' '; ++i)
+            samples[i] = static_cast<std::int16_t>(i % 2 ? 20 : -20); // below anything heard
         for (std::size_t at = 0; at < samples.size(); at += 10) {
             if (at > 0) {
                 std::unique_lock lock(shared_.mutex);
@@ -131,8 +135,17 @@ TEST_F(SpeakerTest, TheSamplesOfATextComeBackWithItsNumberAndRate) {
     const auto args = spoken.takeFirst();
     EXPECT_EQ(args.at(0).value<quint64>(), id);
     const auto samples = args.at(1).value<QList<qint16>>();
-    EXPECT_EQ(samples, QList<qint16>(25, 25));
+    EXPECT_EQ(samples, QList<qint16>(25, kLoud));
     EXPECT_EQ(args.at(2).toInt(), kRate);
+}
+
+// The silence before a text's first sound, over more than one piece, is left out.
+TEST_F(SpeakerTest, TheSamplesStartWithTheFirstSound) {
+    startReady();
+    QSignalSpy spoken(speaker_.get(), &Speaker::spoken);
+    speaker_->say("                       said after a pause");
+    ASSERT_TRUE(heard(spoken, 1));
+    EXPECT_EQ(spoken.at(0).at(1).value<QList<qint16>>(), QList<qint16>(sizeof "said after a pause" - 1, kLoud));
 }
 
 TEST_F(SpeakerTest, ANewerTextCutsTheOlderShortAndOnlyItIsHeard) {
