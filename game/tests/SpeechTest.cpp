@@ -57,6 +57,13 @@ struct SpokenLevel : FakeGame {
         game.Form_keydown(kRulePass, 0);
         return s.Running && !s.Crashed;
     }
+    // One catch after another, until the level is over.
+    void catchAll(const std::vector<int>& values) {
+        for (int value : values) {
+            if (!catchOne(value))
+                return;
+        }
+    }
 };
 
 struct SpeechCase {
@@ -90,20 +97,14 @@ class SpokenGoals : public ::testing::TestWithParam<SpeechCase> {};
 TEST_P(SpokenGoals, SayTheGoalEachCatchAndTheEndInOrder) {
     const SpeechCase& c = GetParam();
     SpokenLevel g(c.levels, true, c.target, c.word);
-    for (int value : c.catches) {
-        if (!g.catchOne(value))
-            break;
-    }
+    g.catchAll(c.catches);
     EXPECT_EQ(g.window.spoken, c.said);
 }
 
 TEST_P(SpokenGoals, SayNothingWhileOff) {
     const SpeechCase& c = GetParam();
     SpokenLevel g(c.levels, false, c.target, c.word);
-    for (int value : c.catches) {
-        if (!g.catchOne(value))
-            break;
-    }
+    g.catchAll(c.catches);
     EXPECT_TRUE(g.window.spoken.empty());
     EXPECT_EQ(g.window.count("speak"), 0);
 }
