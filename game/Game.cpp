@@ -371,7 +371,7 @@ bool Game::catchItem(int i, std::optional<Utterance>& said) {
     s.IconOffset = static_cast<std::uint8_t>(8 - s.IconOffset); // "Mixed" alternates
     modeFromLevelsList();
     s.Running = false;
-    PlayEffect(1); // delivers pending events: a nested rule pass may run in here
+    PlayEffect(1);                    // delivers pending events: a nested rule pass may run in here
     speak({Utterance::Kind::Praise}); // the window waits for the level-complete sound to end
     s.Score += s.Collected;
     NewLevel();

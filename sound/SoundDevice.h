@@ -70,7 +70,7 @@ class SoundDevice {
     const SdlLibrary* sdl_;
     bool tried_ = false;
     bool open_ = false;
-    std::vector<Decoded> decoded_;                  // most recently used last
+    std::vector<Decoded> decoded_;                 // most recently used last
     std::array<Mix_Chunk*, kChannelCount> once_{}; // what playOnce put on each channel
 };
 

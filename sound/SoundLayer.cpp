@@ -165,7 +165,8 @@ void SoundLayer::channelFinished(int channel) {
     if (channel < 0 || static_cast<std::size_t>(channel) >= kChannelCount)
         return;
     if (SoundLayer* layer = listening.load())
-        layer->markEnded(static_cast<Channel>(channel), layer->onChannel_[static_cast<std::size_t>(channel)].load());
+        layer->markEnded(static_cast<Channel>(channel),
+                         layer->onChannel_[static_cast<std::size_t>(channel)].load());
 }
 
 void SoundLayer::markEnded(Channel channel, std::uint64_t sequence) {

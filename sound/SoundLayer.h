@@ -95,8 +95,8 @@ class SoundLayer final : public SoundPlayer {
     struct Last {
         std::uint64_t sequence = 0;
         bool loops = false;
-        std::chrono::steady_clock::time_point endsAt;  // by the file's length
-        std::chrono::steady_clock::time_point endsBy;  // and the grace
+        std::chrono::steady_clock::time_point endsAt; // by the file's length
+        std::chrono::steady_clock::time_point endsBy; // and the grace
     };
 
     void post(Request request);
@@ -126,8 +126,8 @@ class SoundLayer final : public SoundPlayer {
 
     // The caller's side only.
     bool deviceAsked_ = false;
-    bool threadFailed_ = false;                   // no thread could be started: silent for good
-    std::uint64_t sequence_ = 0;                  // the last play request handed over, any channel
+    bool threadFailed_ = false;  // no thread could be started: silent for good
+    std::uint64_t sequence_ = 0; // the last play request handed over, any channel
     std::array<Last, kChannelCount> last_{};
     std::vector<std::vector<std::byte>> pending_; // prepared before the device was asked for
     bool soundOff_ = false;

@@ -85,8 +85,8 @@ std::vector<std::byte> waveImage(std::span<const std::int16_t> samples, int rate
     appendLittleEndian(out, 1, 2); // mono
     appendLittleEndian(out, static_cast<std::uint32_t>(rate), 4);
     appendLittleEndian(out, static_cast<std::uint32_t>(rate) * kBytesPerSample, 4); // byte rate
-    appendLittleEndian(out, kBytesPerSample, 2);                                   // block alignment
-    appendLittleEndian(out, 16, 2);                                                // bits per sample
+    appendLittleEndian(out, kBytesPerSample, 2);                                    // block alignment
+    appendLittleEndian(out, 16, 2);                                                 // bits per sample
     append(out, "data");
     appendLittleEndian(out, dataBytes, 4);
     for (const std::int16_t sample : samples)

@@ -131,7 +131,8 @@ void Speaker::synthesize(const Request& request) {
         // The silence a synthesizer puts before the first sound (the closure of a "k") would only
         // delay the goal: the samples start with the first sound.
         if (samples.isEmpty()) {
-            const auto loud = std::ranges::find_if(piece, [](std::int16_t s) { return std::abs(s) > kSilence; });
+            const auto loud =
+                std::ranges::find_if(piece, [](std::int16_t s) { return std::abs(s) > kSilence; });
             piece = piece.subspan(static_cast<std::size_t>(loud - piece.begin()));
         }
         samples.append(QList<qint16>(piece.begin(), piece.end()));

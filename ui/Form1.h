@@ -7,10 +7,10 @@
 #include "game/Random.h"
 #include "game/WindowOps.h"
 #include "gamepad/PadButton.h"
-#include "ui/embedsound/EmbedSound.h"
 #include "ui/Captions.h"
 #include "ui/GuardianWatch.h"
 #include "ui/SightLog.h"
+#include "ui/embedsound/EmbedSound.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -2,7 +2,6 @@
 #include "ui/Form1.h"
 
 #include "desktop/GameScreen.h"
-#include "ui/embedsound/StoredSounds.h"
 #include "ui/Fonts.h"
 #include "ui/HighScorePanel.h"
 #include "ui/Look.h"
@@ -10,6 +9,7 @@
 #include "ui/Pictures.h"
 #include "ui/Playfield.h"
 #include "ui/StartLog.h"
+#include "ui/embedsound/StoredSounds.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -27,7 +27,8 @@ class SpokenGoals : public QObject {
   public:
     // The sign goes onto scene, on bare cyan beside the "Sound off" sign; player and speaker must
     // outlive this.
-    SpokenGoals(QWidget* scene, const QString& signCaption, sound::SoundPlayer& player, speech::Speaker& speaker);
+    SpokenGoals(QWidget* scene, const QString& signCaption, sound::SoundPlayer& player,
+                speech::Speaker& speaker);
 
     // On: the speaker gets ready, and what say() is given is heard from then on. A synthesizer or
     // voice that turns out to be missing turns it off again, with one line on standard error.

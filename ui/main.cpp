@@ -135,7 +135,8 @@ int main(int argc, char* argv[]) {
                              return;
                          if (speak)
                              launcher.form1()->setSpokenGoals(true);
-                         QTimer::singleShot(kSoundAfterFocus, qApp, [] { sound::SoundLayer::instance().open(); });
+                         QTimer::singleShot(kSoundAfterFocus, qApp,
+                                            [] { sound::SoundLayer::instance().open(); });
                      });
     // A later start on this desktop acts as the launcher's resize does: the main window is shown
     // (loaded again if it was closed on its own) and takes the focus back from whatever program

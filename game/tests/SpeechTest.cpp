@@ -81,13 +81,25 @@ void PrintTo(const SpeechCase& c, std::ostream* os) {
 
 // Letters by value: 1 A, 2 B, 3 C, 4 D, 5 E; 0 is the digit 0 or the gift.
 const SpeechCase kCases[] = {
-    {"DigitsWithTheZeroToTheEnd", kDigits, 10, "", {3, 0, 4, 6},
+    {"DigitsWithTheZeroToTheEnd",
+     kDigits,
+     10,
+     "",
+     {3, 0, 4, 6},
      {number(K::GoalNumber, 10), number(K::RemainingNumber, 7), number(K::GoalNumber, 10),
       number(K::RemainingNumber, 6), kPraise}},
-    {"LettersWithTheGiftToTheEnd", kLetters, 0, "BAD", {2, 0, 2, 1, 4},
+    {"LettersWithTheGiftToTheEnd",
+     kLetters,
+     0,
+     "BAD",
+     {2, 0, 2, 1, 4},
      {letters(K::GoalWord, "BAD"), letters(K::NextLetter, "A"), letters(K::GoalWord, "BAD"),
       letters(K::NextLetter, "A"), letters(K::NextLetter, "D"), kPraise}},
-    {"DigitsOvershootSaysNothingMore", kDigits, 10, "", {6, 5},
+    {"DigitsOvershootSaysNothingMore",
+     kDigits,
+     10,
+     "",
+     {6, 5},
      {number(K::GoalNumber, 10), number(K::RemainingNumber, 4)}},
     {"LetterOutOfOrderSaysNothingMore", kLetters, 0, "BAD", {1}, {letters(K::GoalWord, "BAD")}},
 };
@@ -152,8 +164,8 @@ TEST(SpokenGoalsProperty, WhatIsSaidIsWhatRemainsShows) {
             while (g.s.Running) {
                 // The right catch: a digit no larger than what remains (never the 0), or the
                 // word's next letter.
-                const int value = digits ? std::min(5, std::stoi(g.window.label5))
-                                         : g.window.label5[0] - 'A' + 1;
+                const int value =
+                    digits ? std::min(5, std::stoi(g.window.label5)) : g.window.label5[0] - 'A' + 1;
                 const std::size_t before = g.window.spoken.size();
                 g.placeItem(1, g.s.ShipX, kShipRow, value);
                 g.game.Form_keydown(kRulePass, 0);

@@ -23,8 +23,8 @@ using testing::toneFile;
 using testing::withTrailingZero;
 
 inline constexpr int kRate = 22050;
-inline constexpr double kLow = 500;   // Hz: the first sound of a test
-inline constexpr double kHigh = 2000; // Hz: the second one
+inline constexpr double kLow = 500;     // Hz: the first sound of a test
+inline constexpr double kHigh = 2000;   // Hz: the second one
 inline constexpr double kSpeech = 3000; // Hz: a sound on the speech channel beside them
 
 // The flags of the game's requests (the sound controls' stored settings) and of a stop: the
@@ -305,9 +305,9 @@ int windowsOfBoth(const std::vector<testing::Window>& windows, double alone) {
 // play, and the first plays to its end.
 struct OtherChannelCase {
     const char* name;
-    Channel first;                       // plays a 1 s tone
-    void (*second)(SoundLayer&);         // 0.3 s into it
-    double together;                     // seconds in which both sound
+    Channel first;               // plays a 1 s tone
+    void (*second)(SoundLayer&); // 0.3 s into it
+    double together;             // seconds in which both sound
 };
 
 void PrintTo(const OtherChannelCase& c, std::ostream* os) {
@@ -368,8 +368,10 @@ void PrintTo(const LengthCase& c, std::ostream* os) {
 const LengthCase kLengths[] = {
     {"LevelComplete", [](SoundLayer& l) { return l.play(Clip::LevelComplete); },
      [] { return waveLength(clipFile(Clip::LevelComplete)); }},
-    {"Crash", [](SoundLayer& l) { return l.play(Clip::Crash); }, [] { return waveLength(clipFile(Clip::Crash)); }},
-    {"Samples", [](SoundLayer& l) { return l.playSamples(Channel::Speech, toneSamples(kRate, kHigh, 0.4), kRate); },
+    {"Crash", [](SoundLayer& l) { return l.play(Clip::Crash); },
+     [] { return waveLength(clipFile(Clip::Crash)); }},
+    {"Samples",
+     [](SoundLayer& l) { return l.playSamples(Channel::Speech, toneSamples(kRate, kHigh, 0.4), kRate); },
      [] { return std::chrono::milliseconds(400); }},
 };
 

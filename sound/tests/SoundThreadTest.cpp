@@ -174,7 +174,8 @@ TEST_F(SoundThread, ASynchronousRequestReturnsWhenTheDevicePlaysTheSoundOut) {
     const QByteArray longTone = testing::toneFile(22050, 440, 30.0);
     layer().open();
     ASSERT_TRUE(layer().settle(kSettle));
-    auto sync = std::async(std::launch::async, [&] { return layer().play(Channel::Effects, bytesOf(longTone), kSync); });
+    auto sync = std::async(std::launch::async,
+                           [&] { return layer().play(Channel::Effects, bytesOf(longTone), kSync); });
     // Bounded: a request that never reaches the device fails here instead of hanging the program.
     ASSERT_TRUE(test_support::waitUntil([] { return !FakeSdl::instance().played().empty(); }, kReturns,
                                         "the sound reaching the device", 1ms));

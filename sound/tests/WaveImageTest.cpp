@@ -37,7 +37,8 @@ TEST(WaveImage, SamplesMadeIntoAFileReadBackAsThatFile) {
         for (std::size_t i = 0; i < samples.size(); ++i) {
             std::int16_t read = 0;
             const std::byte little[2] = {image[44 + 2 * i], image[44 + 2 * i + 1]};
-            read = static_cast<std::int16_t>(std::to_integer<int>(little[0]) | std::to_integer<int>(little[1]) << 8);
+            read = static_cast<std::int16_t>(std::to_integer<int>(little[0]) | std::to_integer<int>(little[1])
+                                                                                   << 8);
             ASSERT_EQ(read, samples[i]) << "sample " << i;
         }
     }

@@ -37,7 +37,7 @@ class FakeVoice final : public Synthesizer {
         std::condition_variable changed;
         bool holdStart = false;
         bool holdPieces = false;
-        int piecesHeld = 0;       // synthesis calls waiting between two pieces
+        int piecesHeld = 0; // synthesis calls waiting between two pieces
         std::vector<std::string> begun;
         std::vector<std::string> cutShort; // texts whose take() said stop
         std::optional<std::string> refusal;
@@ -145,7 +145,8 @@ TEST_F(SpeakerTest, TheSamplesStartWithTheFirstSound) {
     QSignalSpy spoken(speaker_.get(), &Speaker::spoken);
     speaker_->say("                       said after a pause");
     ASSERT_TRUE(heard(spoken, 1));
-    EXPECT_EQ(spoken.at(0).at(1).value<QList<qint16>>(), QList<qint16>(sizeof "said after a pause" - 1, kLoud));
+    EXPECT_EQ(spoken.at(0).at(1).value<QList<qint16>>(),
+              QList<qint16>(sizeof "said after a pause" - 1, kLoud));
 }
 
 TEST_F(SpeakerTest, ANewerTextCutsTheOlderShortAndOnlyItIsHeard) {
@@ -160,7 +161,7 @@ TEST_F(SpeakerTest, ANewerTextCutsTheOlderShortAndOnlyItIsHeard) {
         std::unique_lock lock(shared_.mutex);
         ASSERT_TRUE(shared_.changed.wait_for(lock, kWithin, [&] { return shared_.piecesHeld == 1; }));
     }
-    speaker_->say("a text waiting");  // replaced before it begins
+    speaker_->say("a text waiting"); // replaced before it begins
     const std::uint64_t latest = speaker_->say("the newest");
     shared_.release();
     ASSERT_TRUE(heard(spoken, 1));
@@ -169,8 +170,8 @@ TEST_F(SpeakerTest, ANewerTextCutsTheOlderShortAndOnlyItIsHeard) {
     EXPECT_EQ(spoken.at(0).at(0).value<quint64>(), latest);
     EXPECT_EQ(spoken.at(0).at(1).value<QList<qint16>>().size(), 10);
     const std::lock_guard lock(shared_.mutex);
-    EXPECT_EQ(shared_.begun, (std::vector<std::string>{"a long text that is still being said when the next comes",
-                                                       "the newest"}));
+    EXPECT_EQ(shared_.begun, (std::vector<std::string>{
+                                 "a long text that is still being said when the next comes", "the newest"}));
     EXPECT_EQ(shared_.cutShort,
               std::vector<std::string>{"a long text that is still being said when the next comes"});
 }

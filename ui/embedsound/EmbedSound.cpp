@@ -1,9 +1,9 @@
 // The sound control: its settings, saved properties, embedding a file and playing it.
 #include "ui/embedsound/EmbedSound.h"
 
-#include "ui/embedsound/ControlError.h"
 #include "sound/SoundFlags.h"
 #include "sound/SoundLayer.h"
+#include "ui/embedsound/ControlError.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,8 +3,8 @@
 // at a time for the whole program, whichever control started it.
 #pragma once
 
-#include "ui/embedsound/PropBag.h"
 #include "sound/SoundPlayer.h"
+#include "ui/embedsound/PropBag.h"
 
 #include <QByteArray>
 #include <QMessageBox>

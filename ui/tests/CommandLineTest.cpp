@@ -96,7 +96,8 @@ TEST(CommandLineHelp, ListsTheGamesOptionsAndKeepsQtsOptionsOutOfTheList) {
     const CommandLine line = readCommandLine({"glim", "--help"});
     ASSERT_TRUE(line.answer);
     const QString& text = line.answer->text;
-    for (const char* option : {"-h, --help", "--version", "--no-mode-switch", "--mute", "--speak", "--lang <code>"})
+    for (const char* option :
+         {"-h, --help", "--version", "--no-mode-switch", "--mute", "--speak", "--lang <code>"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(option))) << option << " missing from:\n"
                                                                 << text.toStdString();
     for (const char* hidden : {"--platform", "--display", "--style", "--qwindowgeometry"})

@@ -31,13 +31,15 @@ inline constexpr double kListen = 3.0;
 inline constexpr double kSpeechLength = 0.4;
 inline constexpr double kBetweenWords = 0.3;
 
-const QStringList kLogging{"QT_LOGGING_RULES=glim.frame.debug=true;glim.sight.debug=true;glim.speech.debug=true"};
+const QStringList kLogging{
+    "QT_LOGGING_RULES=glim.frame.debug=true;glim.sight.debug=true;glim.speech.debug=true"};
 
 // The "Voice on" sign on the cyan: dark green letters, right-aligned, in this rectangle.
 inline constexpr QRect kVoiceOnSign{440, 424, 97, 17};
 
 int signPixels(const QImage& shot) {
-    return pixelsWhere(shot, kVoiceOnSign, [](QRgb p) { return qGreen(p) > 64 && qRed(p) < 60 && qBlue(p) < 60; });
+    return pixelsWhere(shot, kVoiceOnSign,
+                       [](QRgb p) { return qGreen(p) > 64 && qRed(p) < 60 && qBlue(p) < 60; });
 }
 
 class RealSpeech : public SightGame {
@@ -48,9 +50,9 @@ class RealSpeech : public SightGame {
     // Starts the game on the disk driver and waits for its device (and, with --speak unless told
     // otherwise, for the synthesizer to be ready).
     void start(const QStringList& arguments, const QStringList& environment = {}, bool ready = true) {
-        ASSERT_NO_FATAL_FAILURE(startGame(QStringList{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture()} +
-                                              kLogging + environment,
-                                          arguments));
+        ASSERT_NO_FATAL_FAILURE(startGame(
+            QStringList{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture()} + kLogging + environment,
+            arguments));
         ASSERT_TRUE(waitUntil([&] { return captured() > 0; }, kAnswer)) << "the disk driver wrote nothing";
         if (arguments.contains("--speak") && ready)
             ASSERT_TRUE(waitUntil([&] { return log().contains("glim.speech ready to speak"); }, kAnswer))
@@ -130,8 +132,8 @@ TEST_P(RealSpeechSwitch, ContinueIsFollowedBySpeechOnlyWithSpeakAndTheSoundOn) {
 
     const Samples samples = heard();
     const std::vector<Burst> after = burstsFrom(samples, mark);
-    const auto speech = std::count_if(after.begin(), after.end(),
-                                      [](const Burst& b) { return b.seconds >= kSpeechLength; });
+    const auto speech =
+        std::count_if(after.begin(), after.end(), [](const Burst& b) { return b.seconds >= kSpeechLength; });
     if (c.heard) {
         EXPECT_GE(speech, 1) << "no speech after Continue; heard:" << listed(after);
         EXPECT_EQ(said().size(), 1) << log().toStdString();
@@ -159,16 +161,17 @@ TEST_P(RealSpeechLanguage, TheGoalIsSaidInTheLanguagesWords) {
     const std::string language = GetParam();
     QTranslator catalogue;
     if (language != kEnglish)
-        ASSERT_TRUE(catalogue.load(QStringLiteral(":/i18n/glim_%1.qm").arg(QString::fromStdString(language))));
+        ASSERT_TRUE(
+            catalogue.load(QStringLiteral(":/i18n/glim_%1.qm").arg(QString::fromStdString(language))));
     QString words = catalogue.translate("Speech", "Collect %1.");
     if (words.isEmpty())
         words = QStringLiteral("Collect %1.");
     QStringList parts = words.split(QStringLiteral("%1"));
     for (QString& part : parts)
         part = QRegularExpression::escape(part);
-    const QRegularExpression expected(QStringLiteral("^glim\\.speech say at \\d+ in %1: %2$")
-                                          .arg(QString::fromStdString(language),
-                                               parts.join(QStringLiteral("[1-9][0-9]?"))));
+    const QRegularExpression expected(
+        QStringLiteral("^glim\\.speech say at \\d+ in %1: %2$")
+            .arg(QString::fromStdString(language), parts.join(QStringLiteral("[1-9][0-9]?"))));
 
     ASSERT_NO_FATAL_FAILURE(start({"--speak", "--lang", QString::fromStdString(language)}));
     EXPECT_TRUE(log().contains(("glim.speech ready to speak " + language).c_str()));
@@ -182,7 +185,8 @@ TEST_P(RealSpeechLanguage, TheGoalIsSaidInTheLanguagesWords) {
     EXPECT_TRUE(expected.match(said().first()).hasMatch())
         << said().first().toStdString() << " is not " << expected.pattern().toStdString();
     const std::vector<Burst> after = burstsFrom(heard(), mark);
-    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](const Burst& b) { return b.seconds >= kSpeechLength; }))
+    EXPECT_TRUE(
+        std::any_of(after.begin(), after.end(), [](const Burst& b) { return b.seconds >= kSpeechLength; }))
         << "no speech heard:" << listed(after);
 }
 
@@ -201,8 +205,8 @@ TEST_F(RealSpeech, AFinishedLevelsPraiseComesAfterTheLevelCompleteSound) {
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(level.won) << "no level won within " << kLevelWithin.count() << " s";
     const double wonAt = captured();
-    ASSERT_TRUE(waitUntil([&] { return said().last().endsWith(": Well done!") && captured() > wonAt + kListen; },
-                          kAnswer))
+    ASSERT_TRUE(waitUntil(
+        [&] { return said().last().endsWith(": Well done!") && captured() > wonAt + kListen; }, kAnswer))
         << "no praise said:\n"
         << said().join('\n').toStdString();
     ASSERT_NO_FATAL_FAILURE(exitGame());

@@ -1,8 +1,8 @@
 // How long PlaySound holds the caller with the stored settings (async): the frame loop calls it
 // in the middle of a frame. Also what opening the device costs, which the sound thread pays once.
 //   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null glim_sound_bench --benchmark_repetitions=15
-#include "ui/embedsound/EmbedSound.h"
 #include "sound/SoundLayer.h"
+#include "ui/embedsound/EmbedSound.h"
 
 #include "sound/tests/WaveFiles.h"
 

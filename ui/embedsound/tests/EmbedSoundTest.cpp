@@ -1,8 +1,8 @@
 // The control with a recording player: defaults, flags, saved properties, run-mode errors,
 // the yield before playing, stopping, size and visibility.
 #include "ui/embedsound/EmbedSound.h"
-#include "ui/embedsound/ControlError.h"
 #include "sound/SoundFlags.h"
+#include "ui/embedsound/ControlError.h"
 
 #include "sound/tests/RecordingPlayer.h"
 #include "sound/tests/WaveFiles.h"
@@ -81,7 +81,7 @@ TEST_P(PlaySoundFlags, SettingsGiveTheRequestsFlags) {
     ASSERT_EQ(player.requests.size(), 1u);
     EXPECT_EQ(player.requests[0].flags, c.flags);
     EXPECT_EQ(player.requests[0].channel, sound::Channel::Effects); // one game sound at a time
-    EXPECT_EQ(player.requests[0].image, someSound()); // MemWav itself, trailing 0 included
+    EXPECT_EQ(player.requests[0].image, someSound());               // MemWav itself, trailing 0 included
 }
 
 // 6 = memory | no default, + 8 loop, + 16 no stop, + 1 async.

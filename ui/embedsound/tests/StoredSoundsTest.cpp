@@ -195,7 +195,8 @@ TEST_F(EmbedTool, SavesAControlWithOnlySndFileAndMemWavAndPrintsItsMessage) {
     keys.sort();
     EXPECT_EQ(keys, (QStringList{QStringLiteral("MemWav"), QStringLiteral("SndFile")}));
     EXPECT_EQ(bag.ReadProperty(QStringLiteral("SndFile")).toString(), QStringLiteral("beep.wav"));
-    EXPECT_EQ(bag.ReadProperty(QStringLiteral("MemWav")).toByteArray(), sound::testing::withTrailingZero(wav));
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("MemWav")).toByteArray(),
+              sound::testing::withTrailingZero(wav));
 }
 
 TEST_F(EmbedTool, AFileThatCannotBeEmbeddedFailsTheToolAndWritesNothing) {
