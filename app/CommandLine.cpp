@@ -79,12 +79,15 @@ CommandLine readCommandLine(const QStringList& arguments) {
         QStringLiteral("Leaves the screen's mode alone; the game is drawn larger instead."));
     const QCommandLineOption mute(QStringLiteral("mute"),
                                   QStringLiteral("Starts with the sound off; M turns it on again."));
+    const QCommandLineOption speak(
+        QStringLiteral("speak"),
+        QStringLiteral("Says each level's goal and what remains aloud; V turns it off again."));
     const QCommandLineOption language(
         QStringLiteral("lang"),
         QStringLiteral("Speaks this language instead of the system's (cs, de, hr, hu, pl, "
                        "sk, sl; en for English)."),
         QStringLiteral("code"));
-    for (const QCommandLineOption& option : {help, version, noModeSwitch, mute, language})
+    for (const QCommandLineOption& option : {help, version, noModeSwitch, mute, speak, language})
         parser.addOption(option);
     for (const QtOption& qt : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(qt.name));
@@ -119,6 +122,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
     }
     result.options.modeSwitch = !parser.isSet(noModeSwitch);
     result.options.soundOff = parser.isSet(mute);
+    result.options.speak = parser.isSet(speak);
     result.options.platform = parser.value(QStringLiteral("platform"));
     result.options.display = parser.value(QStringLiteral("display"));
     if (parser.isSet(language))

@@ -16,6 +16,7 @@ namespace app {
 struct GameOptions {
     bool modeSwitch = true; // false with --no-mode-switch: the desktop's mode is left alone
     bool soundOff = false;  // true with --mute: the game starts with its sound off
+    bool speak = false;     // true with --speak: the game starts with spoken goals on
     QString platform;       // Qt's -platform, empty when not given
     QString display;        // Qt's -display, empty when not given
     // --lang CODE: the language of the texts in place of the system's ("cs", "de_AT", ...).

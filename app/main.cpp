@@ -13,6 +13,7 @@
 #include "input/PadKeys.h"
 #include "settings/KeptSettings.h"
 #include "sound/SoundLayer.h"
+#include "speech/Speaker.h"
 #include "texts/LanguageChoice.h"
 #include "texts/Translations.h"
 #include "ui/Form1.h"
@@ -22,13 +23,18 @@
 #include "widgets/GameStyle.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
+
+// How long after a window first takes the keyboard the sound device opens.
+inline constexpr auto kSoundAfterFocus = std::chrono::milliseconds(150);
 
 desktop::OneGame claimDesktop(const desktop::Platform& platform) {
     const auto name = desktop::desktopName(platform, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
@@ -91,8 +97,10 @@ int main(int argc, char* argv[]) {
     widgets::useGameStyle();
     ui::startStage("fonts and style");
     // Before any window: the windows read their texts as they make their controls.
-    texts::useLanguage(texts::chooseLanguage(texts::LocaleEnvironment::current(),
-                                             commandLine.options.language, texts::gameCatalogues()));
+    const std::string language = texts::chooseLanguage(texts::LocaleEnvironment::current(),
+                                                       commandLine.options.language, texts::gameCatalogues());
+    texts::useLanguage(language);
+    speech::Speaker::instance().setLanguage(language); // spoken goals speak the texts' language
     ui::startStage("language");
     // --no-mode-switch leaves the desktop's mode alone; the game then draws its scene larger. So
     // does a game without the guard: another game may have switched the screen already, and the
@@ -115,14 +123,28 @@ int main(int argc, char* argv[]) {
         if (focused)
             ui::startStage("a window has the focus");
     });
-    // The pads are looked for once a window has the focus: the first window does not need them, and
-    // SDL loads on the pad's own thread.
+    // The pads are looked for, and the sound device opened, once a window has the focus: the first
+    // window needs neither, and SDL loads on their own threads. The device waits a moment longer,
+    // until the window has been drawn; the first sound (the end of a level) is more than a second
+    // of play away.
     gamepad::Gamepad pad(input::keyboardPace());
     launcher.form1()->usePad(pad);
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &pad, [&pad](QWindow* focused) {
-        if (focused)
-            pad.start();
-    });
+    // --speak, or spoken goals kept from an earlier game, turn them on then too: the synthesizer
+    // loads on its own thread. --speak is not kept.
+    bool soundAsked = false;
+    const bool speak = commandLine.options.speak || kept.choices().speak;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &pad,
+                     [&pad, &soundAsked, &launcher, speak](QWindow* focused) {
+                         if (!focused)
+                             return;
+                         pad.start();
+                         if (std::exchange(soundAsked, true))
+                             return;
+                         if (speak)
+                             launcher.form1()->setSpokenGoals(true);
+                         QTimer::singleShot(kSoundAfterFocus, qApp,
+                                            [] { sound::SoundLayer::instance().open(); });
+                     });
     // A later start on this desktop acts as the launcher's resize does: the main window is shown
     // (loaded again if it was closed on its own) and takes the focus back from whatever program
     // has it now.

@@ -27,6 +27,7 @@ class SilentWindow : public game::WindowOps {
     void showHighScores() override {}
     void showPauseSign(bool) override {}
     void showHelp(bool) override {}
+    void speak(const game::Utterance&) override {}
 };
 
 void BM_RulePass(benchmark::State& state) {

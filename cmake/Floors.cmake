@@ -8,7 +8,7 @@
 # Tests (any folder named tests, and tests/ at the top) stand beside the house and may link what
 # they test.
 set(GLIM_FLOORS
-    game 1 highscores 1 sdl 1 display 1 desktop 1 assets 1 settings 1
+    game 1 highscores 1 sdl 1 display 1 desktop 1 assets 1 settings 1 speech 1
     sound 2 gamepad 2
     texts 3 input 3
     widgets 4

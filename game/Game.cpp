@@ -128,6 +128,7 @@ void Game::command2_Click() {
     window_.drawAvion(s.ShipX, kShipRow);
     window_.focusPlayfield();
     ShowStatus();
+    speak(goal());
     s.Crashed = false;
     for (int i = 1; i <= s.ObjectCount; ++i) {
         s.HazardAY[i] = kParked;
@@ -252,7 +253,8 @@ void Game::act(PlayerAction action) {
         setPaused(false);
         break;
     case PlayerAction::SoundOnOff:
-        break; // the window switches the sound
+    case PlayerAction::VoiceOnOff:
+        break; // the window switches the sound and the voice
     case PlayerAction::Help:
         setPaused(state.Running || paused_);
         setHelpShown(true);
@@ -314,9 +316,10 @@ void Game::Form_keydown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
     // still stand where they stopped, unseen: catching or hitting them there would change the goal,
     // the score banked or the next level's start. The ship still moves and is drawn.
     const int count = s.Running ? s.ObjectCount : 0;
+    std::optional<Utterance> said; // what the pass's catches leave to be said
     for (int i = 1; i <= count; ++i) {
         if (touches(s.ItemX[i], s.ItemY[i], s.ItemSpeed[i], s.ShipX)) {
-            if (catchItem(i)) {
+            if (catchItem(i, said)) {
                 return; // the level is over: no more tests, no move, no ship
             }
         }
@@ -326,6 +329,10 @@ void Game::Form_keydown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
         if (touches(s.HazardBX[i], s.HazardBY[i], s.HazardBSpeed[i], s.ShipX)) {
             s.Crashed = true;
         }
+    }
+    // Said once the whole pass has been tested: a game lost in it has nothing more to say.
+    if (said && !s.Crashed) {
+        speak(*said);
     }
     if (KeyCode == kKeyLeft && !s.Crashed && s.ShipX > 0) {
         s.ShipX = static_cast<std::int16_t>(s.ShipX - kCell);
@@ -337,7 +344,8 @@ void Game::Form_keydown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
 }
 
 // Returns true when the catch completed the level (the next level is then already prepared).
-bool Game::catchItem(int i) {
+// A catch that leaves the level running sets what it leaves to be said.
+bool Game::catchItem(int i, std::optional<Utterance>& said) {
     GameState& s = state;
     const int v = s.ItemValue[i];
     if (v == 0) {
@@ -365,15 +373,41 @@ bool Game::catchItem(int i) {
     ShowStatus();
     window_.beep();
     if (s.Collected != s.Target) {
+        if (!s.Crashed) {
+            said = v == 0 ? goal() : whatRemains(); // the 0 and the gift put the whole goal back
+        }
         return false;
     }
     s.IconOffset = static_cast<std::uint8_t>(8 - s.IconOffset); // "Mixed" alternates
     modeFromLevelsList();
     s.Running = false;
-    PlayEffect(1); // delivers pending events: a nested rule pass may run in here
+    PlayEffect(1);                    // delivers pending events: a nested rule pass may run in here
+    speak({Utterance::Kind::Praise}); // the window waits for the level-complete sound to end
     s.Score += s.Collected;
     NewLevel();
     return true;
+}
+
+void Game::speak(const Utterance& what) {
+    if (spokenGoals_) {
+        window_.speak(what);
+    }
+}
+
+// The level's whole goal as "Remains:" shows it at the level's start.
+Utterance Game::goal() const {
+    if (state.IconOffset == 0) {
+        return {Utterance::Kind::GoalNumber, state.Target};
+    }
+    return {Utterance::Kind::GoalWord, 0, state.TargetWord};
+}
+
+// What "Remains:" shows after a catch: the number still missing, or the word's next letter.
+Utterance Game::whatRemains() const {
+    if (state.IconOffset == 0) {
+        return {Utterance::Kind::RemainingNumber, state.Target - state.Collected};
+    }
+    return {Utterance::Kind::NextLetter, 0, state.RemainingWord.substr(0, 1)};
 }
 
 void Game::form_MouseDown(std::int16_t Button, std::int16_t /*Shift*/, float /*X*/, float /*Y*/) {

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace game {
 
@@ -30,6 +31,11 @@ class Game {
     bool isPaused() const { return paused_; }
     // The help stands over the playfield; a level that was running stays paused under it and after it.
     bool isHelpShown() const { return helpShown_; }
+
+    // Spoken goals: while on, each level's goal, what remains after each catch and a finished
+    // level are said aloud (WindowOps::speak). Off unless the player turns it on.
+    void setSpokenGoals(bool on) { spokenGoals_ = on; }
+    bool spokenGoals() const { return spokenGoals_; }
 
     // Procedures of the main window.
     void NewGame();
@@ -59,7 +65,10 @@ class Game {
     void stepItem(int i);
     void stepHazard(std::array<std::int16_t, kSlots>& x, std::array<double, kSlots>& y,
                     std::array<double, kSlots>& speed, int i, int picture);
-    bool catchItem(int i);
+    bool catchItem(int i, std::optional<Utterance>& said);
+    void speak(const Utterance& what);
+    Utterance goal() const;
+    Utterance whatRemains() const;
     void endLostGame();
     void modeFromLevelsList();
     void waitForFrameEnd();
@@ -73,6 +82,7 @@ class Game {
     RandomSource& random_;
     bool paused_ = false;
     bool helpShown_ = false;
+    bool spokenGoals_ = false;
 };
 
 } // namespace game

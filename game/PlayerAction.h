@@ -9,6 +9,7 @@ enum class PlayerAction {
     PauseOrGoOn, // P and the Pause key: pauses a running level, or goes on from a pause
     GoOn,        // Enter and Space while paused
     SoundOnOff,  // M: both sounds off, or on again; the window's own, not a rule
+    VoiceOnOff,  // V: spoken goals on, or off again; the window switches them (Game::setSpokenGoals)
     Help,        // F1 and the pad's Back or Select: shows the help, or closes it
 };
 

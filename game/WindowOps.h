@@ -2,6 +2,8 @@
 // real controls; the tests implement them with a recording fake.
 #pragma once
 
+#include "game/Utterance.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -57,6 +59,8 @@ class WindowOps {
     virtual void showPauseSign(bool shown) = 0;
     // The help over the playfield: how to play, and every key and button. Shown above the pause sign.
     virtual void showHelp(bool shown) = 0;
+    // Says what while spoken goals are on, cutting off what was still being said; returns at once.
+    virtual void speak(const Utterance& what) = 0;
 };
 
 } // namespace game

@@ -14,6 +14,10 @@ std::optional<game::PlayerAction> playerAction(int qtKey, bool typing, bool paus
         if (typing)
             return std::nullopt;
         return game::PlayerAction::SoundOnOff;
+    case Qt::Key_V:
+        if (typing)
+            return std::nullopt;
+        return game::PlayerAction::VoiceOnOff;
     case Qt::Key_Pause:
         return game::PlayerAction::PauseOrGoOn;
     case Qt::Key_F1:

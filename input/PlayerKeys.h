@@ -8,7 +8,7 @@
 
 namespace input {
 
-// The action of a Qt key, or none. typing: a text box has the focus, where P and M are letters.
+// The action of a Qt key, or none. typing: a text box has the focus, where P, M and V are letters.
 // paused: Enter and Space go on from a pause (or close the help); otherwise they stay the focused
 // button's. F1 shows the help, or closes it, at any time.
 std::optional<game::PlayerAction> playerAction(int qtKey, bool typing, bool paused);

@@ -1,4 +1,4 @@
-// SDL2_mixer on one channel, the device opened once, known files kept decoded.
+// SDL2_mixer with one channel per kind of sound, the device opened once, known files kept decoded.
 #include "sound/SoundDevice.h"
 
 #include "sdl/SdlLoader.h"
@@ -13,13 +13,16 @@ namespace sound {
 
 namespace {
 
-inline constexpr int kChannel = 0; // the program's one sound
-// The game's sounds are mono and 22 kHz at most: mixing for more would only wake the mixing
-// thread more often and move four times the data, with nothing more to hear.
+// The game's sounds and the synthesized speech are mono and 22 kHz at most: mixing for more would
+// only wake the mixing thread more often and move four times the data, with nothing more to hear.
 inline constexpr int kRate = 22050;
 inline constexpr int kChannels = 1;
 inline constexpr int kBufferSamples = 1024;    // about 46 ms: a cut-off is heard within three frames
 inline constexpr std::size_t kDecodedKept = 8; // the game has two sounds
+
+int number(Channel channel) {
+    return static_cast<int>(indexOf(channel));
+}
 
 } // namespace
 
@@ -43,7 +46,7 @@ bool SoundDevice::open(FinishedHandler finished) {
         sdl_->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    sdl_->AllocateChannels(1);
+    sdl_->AllocateChannels(static_cast<int>(kChannelCount));
     sdl_->ChannelFinished(finished);
     open_ = true;
     return true;
@@ -71,14 +74,23 @@ std::optional<OutputSpec> SoundDevice::outputSpec() const {
     return OutputSpec{rate, channels, static_cast<int>(SDL_AUDIO_BITSIZE(format))};
 }
 
-bool SoundDevice::isPlaying() const {
-    return open_ && sdl_->Playing(kChannel) != 0;
+bool SoundDevice::isPlaying(Channel channel) const {
+    return open_ && sdl_->Playing(number(channel)) != 0;
 }
 
 void SoundDevice::forgetDecoded() {
     for (auto& d : decoded_)
         sdl_->FreeChunk(d.chunk);
     decoded_.clear();
+    for (std::size_t c = 0; c < kChannelCount; ++c)
+        freeOnce(static_cast<Channel>(c));
+}
+
+void SoundDevice::freeOnce(Channel channel) {
+    if (Mix_Chunk*& chunk = once_[indexOf(channel)]) {
+        sdl_->FreeChunk(chunk); // SDL halts a channel that still plays it first
+        chunk = nullptr;
+    }
 }
 
 Mix_Chunk* SoundDevice::decoded(std::span<const std::byte> file) {
@@ -98,26 +110,48 @@ Mix_Chunk* SoundDevice::decoded(std::span<const std::byte> file) {
     if (!chunk)
         return nullptr;
     if (decoded_.size() == kDecodedKept) {
-        // The oldest goes, unless it is the one that plays: then the next oldest.
-        const Mix_Chunk* playing = isPlaying() ? sdl_->GetChunk(kChannel) : nullptr;
-        auto victim = decoded_.begin()->chunk == playing ? decoded_.begin() + 1 : decoded_.begin();
-        sdl_->FreeChunk(victim->chunk);
-        decoded_.erase(victim);
+        // The oldest goes, unless a channel plays it: then the oldest that none plays.
+        const auto playing = [this](const Decoded& d) {
+            for (std::size_t c = 0; c < kChannelCount; ++c) {
+                const int n = static_cast<int>(c);
+                if (sdl_->Playing(n) != 0 && sdl_->GetChunk(n) == d.chunk)
+                    return true;
+            }
+            return false;
+        };
+        const auto victim = std::ranges::find_if_not(decoded_, playing);
+        if (victim != decoded_.end()) {
+            sdl_->FreeChunk(victim->chunk);
+            decoded_.erase(victim);
+        }
     }
     decoded_.push_back({std::vector<std::byte>(file.begin(), file.end()), chunk});
     return chunk;
 }
 
-void SoundDevice::stop() {
+void SoundDevice::stop(Channel channel) {
     if (open_)
-        sdl_->HaltChannel(kChannel);
+        sdl_->HaltChannel(number(channel));
 }
 
-bool SoundDevice::play(Mix_Chunk* chunk, bool loop) {
+bool SoundDevice::play(Channel channel, Mix_Chunk* chunk, bool loop) {
     if (!open_ || !chunk)
         return false;
-    stop();
-    return sdl_->PlayChannelTimed(kChannel, chunk, loop ? -1 : 0, -1) >= 0;
+    stop(channel);
+    freeOnce(channel);
+    return sdl_->PlayChannelTimed(number(channel), chunk, loop ? -1 : 0, -1) >= 0;
+}
+
+bool SoundDevice::playOnce(Channel channel, std::span<const std::byte> file) {
+    if (!open_ || file.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return false;
+    stop(channel);
+    freeOnce(channel);
+    Mix_Chunk* chunk = sdl_->LoadWAV_RW(sdl_->RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+    if (!chunk)
+        return false;
+    once_[indexOf(channel)] = chunk;
+    return sdl_->PlayChannelTimed(number(channel), chunk, 0, -1) >= 0;
 }
 
 } // namespace sound

@@ -6,10 +6,6 @@
 #include "sound/SoundFlags.h"
 #include "sound/WaveImage.h"
 
-#include <QGuiApplication>
-#include <QTimer>
-#include <QWindow>
-
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
@@ -22,10 +18,6 @@ namespace {
 // A synchronous request holds its caller at most this long past the sound's own length: the device
 // may start it a little late, and one that stalls must not hold the game any longer.
 inline constexpr auto kSyncGrace = std::chrono::milliseconds(500);
-// The device is opened and the prepared files decoded this long after a window of the program
-// first takes the keyboard: by then the window has been drawn, and the first sound (the end of a
-// level) is more than a second of play away.
-inline constexpr auto kWarmUpAfterFocus = std::chrono::milliseconds(150);
 // Files SDL refused, remembered so that their requests are known to be silent.
 inline constexpr std::size_t kRefusedKept = 8;
 
@@ -71,10 +63,12 @@ void SoundLayer::post(Request request) {
             }
         }
         if (request.kind == Kind::Play || request.kind == Kind::Stop) {
-            // A new request stops whatever the ones still waiting would have started: they are
-            // dropped, so that a thread held up by its device comes back to the latest one only.
-            const auto superseded = std::erase_if(
-                queue_, [](const Request& r) { return r.kind == Kind::Play || r.kind == Kind::Stop; });
+            // A new request on a channel stops whatever the ones still waiting there would have
+            // started: they are dropped, so that a thread held up by its device comes back to the
+            // latest one only. The other channel's requests stay.
+            const auto superseded = std::erase_if(queue_, [&](const Request& r) {
+                return r.channel == request.channel && (r.kind == Kind::Play || r.kind == Kind::Stop);
+            });
             done_ += superseded;
         }
         queue_.push_back(std::move(request));
@@ -131,7 +125,8 @@ void SoundLayer::carryOut(Request& request) {
             const std::lock_guard lock(mutex_);
             spec_.reset();
         }
-        markEnded(onChannel_.load());
+        for (std::size_t c = 0; c < kChannelCount; ++c)
+            markEnded(static_cast<Channel>(c), onChannel_[c].load());
         return;
     case Kind::Prepare:
         if (open) {
@@ -142,44 +137,55 @@ void SoundLayer::carryOut(Request& request) {
         }
         return;
     case Kind::Play: {
+        const Channel channel = request.channel;
         if (!open) {
-            markEnded(request.sequence);
+            markEnded(channel, request.sequence);
             return;
         }
-        device_->stop(); // a request that cannot be played still stops the sound
-        Mix_Chunk* chunk = device_->decoded(request.file);
-        if (!chunk)
-            refuse(request.file);
-        onChannel_.store(request.sequence);
-        if (!device_->play(chunk, request.loop))
-            markEnded(request.sequence);
+        device_->stop(channel); // a request that cannot be played still stops the sound
+        // The game's sounds come again and again and are kept decoded; each utterance is new.
+        Mix_Chunk* chunk = nullptr;
+        if (channel == Channel::Effects) {
+            chunk = device_->decoded(request.file);
+            if (!chunk)
+                refuse(request.file);
+        }
+        onChannel_[indexOf(channel)].store(request.sequence);
+        const bool started = channel == Channel::Effects ? device_->play(channel, chunk, request.loop)
+                                                         : device_->playOnce(channel, request.file);
+        if (!started)
+            markEnded(channel, request.sequence);
         return;
     }
     case Kind::Stop:
         if (open)
-            device_->stop();
+            device_->stop(request.channel);
         return;
     case Kind::Quit:
         return;
     }
 }
 
-void SoundLayer::channelFinished(int /*channel*/) {
+void SoundLayer::channelFinished(int channel) {
+    if (channel < 0 || static_cast<std::size_t>(channel) >= kChannelCount)
+        return;
     if (SoundLayer* layer = listening.load())
-        layer->markEnded(layer->onChannel_.load());
+        layer->markEnded(static_cast<Channel>(channel),
+                         layer->onChannel_[static_cast<std::size_t>(channel)].load());
 }
 
-void SoundLayer::markEnded(std::uint64_t sequence) {
+void SoundLayer::markEnded(Channel channel, std::uint64_t sequence) {
     {
         const std::lock_guard lock(mutex_);
-        ended_ = std::max(ended_, sequence);
+        auto& ended = ended_[indexOf(channel)];
+        ended = std::max(ended, sequence);
     }
     progress_.notify_all();
 }
 
-std::uint64_t SoundLayer::ended() const {
+std::uint64_t SoundLayer::ended(Channel channel) const {
     const std::lock_guard lock(mutex_);
-    return ended_;
+    return ended_[indexOf(channel)];
 }
 
 void SoundLayer::refuse(const std::vector<std::byte>& file) {
@@ -210,6 +216,8 @@ bool SoundLayer::settle(std::chrono::milliseconds limit) {
 void SoundLayer::open() {
     deviceAsked_ = true;
     post({Kind::Open});
+    for (auto& file : std::exchange(pending_, {}))
+        post({Kind::Prepare, Channel::Effects, std::move(file)});
 }
 
 void SoundLayer::close() {
@@ -218,55 +226,44 @@ void SoundLayer::close() {
     post({Kind::Close});
 }
 
-bool SoundLayer::isPlaying() const {
-    return deviceOpen_.load() && lastPlay_ > ended() &&
-           (lastLoops_ || std::chrono::steady_clock::now() < lastEndsBy_);
+bool SoundLayer::isPlaying(Channel channel) const {
+    const Last& last = last_[indexOf(channel)];
+    return deviceOpen_.load() && last.sequence > ended(channel) &&
+           (last.loops || std::chrono::steady_clock::now() < last.endsBy);
+}
+
+std::chrono::steady_clock::time_point SoundLayer::playsUntil(Channel channel) const {
+    if (!isPlaying(channel))
+        return {};
+    const Last& last = last_[indexOf(channel)];
+    return last.loops ? std::chrono::steady_clock::time_point::max() : last.endsAt;
+}
+
+void SoundLayer::stop(Channel channel) {
+    if (!deviceOpen_.load())
+        return;
+    markEnded(channel, last_[indexOf(channel)].sequence);
+    post({Kind::Stop, channel});
 }
 
 void SoundLayer::stop() {
-    if (!deviceOpen_.load())
-        return;
-    markEnded(lastPlay_);
-    post({Kind::Stop});
+    for (std::size_t c = 0; c < kChannelCount; ++c)
+        stop(static_cast<Channel>(c));
 }
 
 void SoundLayer::prepare(std::span<const std::byte> image) {
     const auto file = waveFile(image);
     if (file.empty())
         return;
-    if (deviceAsked_ || !qGuiApp) {
-        if (!deviceAsked_)
-            open();
-        post({Kind::Prepare, std::vector<std::byte>(file.begin(), file.end())});
+    if (deviceAsked_) {
+        post({Kind::Prepare, Channel::Effects, std::vector<std::byte>(file.begin(), file.end())});
         return;
     }
-    // The program is starting: the device and the decoding wait until its window is up.
+    // The device has not been asked for yet: the file waits with the others for open().
     const bool known =
         std::ranges::any_of(pending_, [&](const auto& p) { return std::ranges::equal(p, file); });
     if (!known)
         pending_.emplace_back(file.begin(), file.end());
-    if (waitingForFocus_)
-        return;
-    waitingForFocus_ = true;
-    if (QGuiApplication::focusWindow()) { // a window is up already
-        QTimer::singleShot(kWarmUpAfterFocus, qGuiApp, [this] { warmUp(); });
-        return;
-    }
-    auto* watch = new QObject(qGuiApp);
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, watch, [this, watch](QWindow* window) {
-        if (!window)
-            return;
-        watch->deleteLater();
-        QTimer::singleShot(kWarmUpAfterFocus, qGuiApp, [this] { warmUp(); });
-    });
-}
-
-void SoundLayer::warmUp() {
-    waitingForFocus_ = false;
-    if (!deviceAsked_)
-        open();
-    for (auto& file : std::exchange(pending_, {}))
-        post({Kind::Prepare, std::move(file)});
 }
 
 void SoundLayer::setSoundOff(bool off) {
@@ -275,36 +272,33 @@ void SoundLayer::setSoundOff(bool off) {
         stop();
 }
 
-bool SoundLayer::play(std::span<const std::byte> image, std::uint32_t flags) {
+bool SoundLayer::play(Channel channel, std::span<const std::byte> image, std::uint32_t flags) {
     const auto file = (flags & SND_MEMORY) ? waveFile(image) : std::span<const std::byte>{};
     // The one place that decides whether a request is heard. With the sound off nothing plays and
-    // nothing waits. Until the device is open nothing plays, and a stop has nothing to silence; a
-    // sound asks for the device, for the next ones.
-    if (soundOff_)
+    // nothing waits. Until the device is open nothing plays, and a stop has nothing to silence.
+    if (soundOff_ || !deviceOpen_.load())
         return false;
-    if (!deviceOpen_.load()) {
-        if (!file.empty() && !deviceAsked_)
-            warmUp();
-        return false;
-    }
-    if ((flags & SND_NOSTOP) && isPlaying())
+    if ((flags & SND_NOSTOP) && isPlaying(channel))
         return false;
     // Without SND_NODEFAULT the system would play its default sound instead; there is none here,
     // so a request that cannot be played is silent either way, and stops the sound all the same.
     if (file.empty() || refused(file)) {
-        stop();
+        stop(channel);
         return false;
     }
     const bool loop = (flags & SND_LOOP) != 0;
-    const std::uint64_t sequence = ++lastPlay_;
-    lastLoops_ = loop;
-    lastEndsBy_ = std::chrono::steady_clock::now() + waveLength(file) + kSyncGrace;
-    post({Kind::Play, std::vector<std::byte>(file.begin(), file.end()), loop, sequence});
+    const std::uint64_t sequence = ++sequence_;
+    Last& last = last_[indexOf(channel)];
+    last.sequence = sequence;
+    last.loops = loop;
+    last.endsAt = std::chrono::steady_clock::now() + waveLength(file);
+    last.endsBy = last.endsAt + kSyncGrace;
+    post({Kind::Play, channel, std::vector<std::byte>(file.begin(), file.end()), loop, sequence});
     if (!(flags & SND_ASYNC) && !loop) {
         // Held for the sound's length as the device plays it, and never past its header's length
         // and the grace, whatever the device does.
         std::unique_lock lock(mutex_);
-        progress_.wait_until(lock, lastEndsBy_, [&] { return ended_ >= sequence; });
+        progress_.wait_until(lock, last.endsBy, [&] { return ended_[indexOf(channel)] >= sequence; });
     }
     return true;
 }

@@ -1,13 +1,15 @@
-// The program's one sound player: plays a WAV file image from memory, one sound at a time for the
-// whole program, and stays silent without a word when there is no device (and with one line on
-// standard error when the process cannot have the sound thread). SDL runs on a sound
-// thread of its own; the calls here only hand it requests, so a device or sound server that hangs
-// (in its open, or by no longer taking data) never holds the caller.
+// The program's one sound player: plays WAV file images from memory, one sound at a time on each
+// channel (the game's sounds on one, speech on the other), and stays silent without a word when
+// there is no device (and with one line on standard error when the process cannot have the sound
+// thread). SDL runs on a sound thread of its own; the calls here only hand it requests,
+// so a device or sound server that hangs (in its open, or by no longer taking data) never holds
+// the caller.
 #pragma once
 
 #include "sound/SoundDevice.h"
 #include "sound/SoundPlayer.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -38,34 +40,37 @@ class SoundLayer final : public SoundPlayer {
     // The calls below are made on one thread, the caller's (the game's UI thread); none of them
     // waits on SDL or the device.
 
-    // Stops what plays (unless SND_NOSTOP and a sound plays: then the request is dropped), then
-    // starts image. Only RIFF WAVE images are played, and only with SND_MEMORY; the image is
-    // copied, so the caller's bytes may change or go as soon as the call returns. Until the
-    // device is open requests are silent. Without SND_ASYNC the call returns once the sound has
-    // ended, or at the latest its header's length plus a short grace after the call; with SND_LOOP,
-    // which would never end, a looping sound always plays in the background. True when the
-    // request went to the device to be played; false when it is known that nothing plays (no
-    // device yet, not a WAV file, a file SDL already refused, dropped by SND_NOSTOP).
-    bool play(std::span<const std::byte> image, std::uint32_t flags) override;
-    // Has image decoded ahead of its first request, which then only starts it. While the program
-    // starts (a Qt application and a device not yet asked for) the device and the decoding wait
-    // until shortly after a window of the program has first taken the keyboard focus: the first
-    // window does not need them.
+    // Stops what plays on channel (unless SND_NOSTOP and a sound plays there: then the request is
+    // dropped), then starts image there; the other channel plays on. Only RIFF WAVE images are
+    // played, and only with SND_MEMORY; the image is copied, so the caller's bytes may change or
+    // go as soon as the call returns. Until the device is open requests are silent. Without
+    // SND_ASYNC the call returns once the sound has ended, or at the latest its header's length
+    // plus a short grace after the call; with SND_LOOP, which would never end, a looping sound
+    // always plays in the background. True when the request went to the device to be played;
+    // false when it is known that nothing plays (no device yet, not a WAV file, a file SDL
+    // already refused, dropped by SND_NOSTOP, the sound off).
+    bool play(Channel channel, std::span<const std::byte> image, std::uint32_t flags) override;
+    using SoundPlayer::play;
+    // Has image decoded ahead of its first request, which then only starts it. Before open() the
+    // file waits, and is decoded once the device has opened.
     void prepare(std::span<const std::byte> image) override;
-    // Turning the sound off silences what plays; play() then plays nothing and returns false.
+    // Turning the sound off silences what plays on every channel; play() then plays nothing and
+    // returns false.
     void setSoundOff(bool off) override;
     bool isSoundOff() const override { return soundOff_; }
-    // Asks for the device and the decoding of what was prepared meanwhile.
-    void warmUp();
+    std::chrono::steady_clock::time_point playsUntil(Channel channel) const override;
 
-    void stop(); // silences whatever plays
-    // Whether the last request still plays: not stopped, not ended on the device, and (for a sound
-    // that does not loop) within its length plus a short grace, even on a device that stalled.
-    bool isPlaying() const;
+    void stop(); // silences whatever plays, on every channel
+    void stop(Channel channel) override;
+    // Whether the last request on channel still plays: not stopped, not ended on the device, and
+    // (for a sound that does not loop) within its length plus a short grace, even on a device that
+    // stalled.
+    bool isPlaying(Channel channel) const;
 
     // Asks the sound thread to open the device, once; a failure is remembered and the layer stays
     // silent from then on, so that a missing or busy device costs one attempt and not one per
-    // sound. Returns at once: isOpen() tells when it has opened.
+    // sound. Returns at once: isOpen() tells when it has opened. The program decides when: the
+    // first window does not need the device (main opens it once a window has the focus).
     void open();
     // Asks the sound thread to close the device and forget a failed attempt: the next open tries
     // again. Returns at once.
@@ -82,9 +87,17 @@ class SoundLayer final : public SoundPlayer {
     enum class Kind { Open, Close, Prepare, Play, Stop, Quit };
     struct Request {
         Kind kind;
-        std::vector<std::byte> file; // Prepare, Play
-        bool loop = false;           // Play
-        std::uint64_t sequence = 0;  // Play
+        Channel channel = Channel::Effects; // Play, Stop
+        std::vector<std::byte> file;        // Prepare, Play
+        bool loop = false;                  // Play
+        std::uint64_t sequence = 0;         // Play
+    };
+    // The caller's record of the last request on a channel.
+    struct Last {
+        std::uint64_t sequence = 0;
+        bool loops = false;
+        std::chrono::steady_clock::time_point endsAt; // by the file's length
+        std::chrono::steady_clock::time_point endsBy; // and the grace
     };
 
     void post(Request request);
@@ -92,8 +105,8 @@ class SoundLayer final : public SoundPlayer {
     void carryOut(Request& request);
     void refuse(const std::vector<std::byte>& file);
     bool refused(std::span<const std::byte> file) const;
-    void markEnded(std::uint64_t sequence);
-    std::uint64_t ended() const;
+    void markEnded(Channel channel, std::uint64_t sequence);
+    std::uint64_t ended(Channel channel) const;
     static void channelFinished(int channel);
 
     Loader loader_;
@@ -106,19 +119,18 @@ class SoundLayer final : public SoundPlayer {
     bool threadRefused_ = false; // the sound thread could not be started: every request is dropped
     std::uint64_t posted_ = 0;   // requests ever posted, and carried out (or superseded)
     std::uint64_t done_ = 0;
-    std::uint64_t ended_ = 0;                     // every play request up to this has ended
-    std::vector<std::vector<std::byte>> refused_; // files SDL could not decode, most recent last
+    std::array<std::uint64_t, kChannelCount> ended_{}; // every play request up to this has ended
+    std::vector<std::vector<std::byte>> refused_;      // files SDL could not decode, most recent last
     std::optional<OutputSpec> spec_;
     std::atomic<bool> deviceOpen_{false};
-    std::atomic<std::uint64_t> onChannel_{0}; // the play request whose sound the channel holds
+    // The play request whose sound each channel holds.
+    std::array<std::atomic<std::uint64_t>, kChannelCount> onChannel_{};
 
     // The caller's side only.
     bool deviceAsked_ = false;
-    std::uint64_t lastPlay_ = 0; // the last play request handed over
-    bool lastLoops_ = false;
-    std::chrono::steady_clock::time_point lastEndsBy_;
+    std::uint64_t sequence_ = 0; // the last play request handed over, any channel
+    std::array<Last, kChannelCount> last_{};
     std::vector<std::vector<std::byte>> pending_; // prepared before the device was asked for
-    bool waitingForFocus_ = false;
     bool soundOff_ = false;
 
     // The sound thread's own.

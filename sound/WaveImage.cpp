@@ -22,6 +22,16 @@ bool startsWith(const std::byte* p, const char (&tag)[5]) {
     return std::memcmp(p, tag, 4) == 0;
 }
 
+void append(std::vector<std::byte>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::byte>(tag[i]));
+}
+
+void appendLittleEndian(std::vector<std::byte>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<std::byte>((value >> (8 * i)) & 0xFF));
+}
+
 } // namespace
 
 std::span<const std::byte> waveFile(std::span<const std::byte> image) {
@@ -59,6 +69,29 @@ std::chrono::milliseconds waveLength(std::span<const std::byte> file) {
     if (byteRate == 0 || !dataSeen)
         return std::chrono::milliseconds(0);
     return std::chrono::milliseconds(static_cast<std::int64_t>(dataBytes * 1000 / byteRate));
+}
+
+std::vector<std::byte> waveImage(std::span<const std::int16_t> samples, int rate) {
+    constexpr std::uint32_t kBytesPerSample = 2;
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * kBytesPerSample);
+    std::vector<std::byte> out;
+    out.reserve(44 + dataBytes);
+    append(out, "RIFF");
+    appendLittleEndian(out, 36 + dataBytes, 4);
+    append(out, "WAVE");
+    append(out, "fmt ");
+    appendLittleEndian(out, 16, 4);
+    appendLittleEndian(out, 1, 2); // PCM
+    appendLittleEndian(out, 1, 2); // mono
+    appendLittleEndian(out, static_cast<std::uint32_t>(rate), 4);
+    appendLittleEndian(out, static_cast<std::uint32_t>(rate) * kBytesPerSample, 4); // byte rate
+    appendLittleEndian(out, kBytesPerSample, 2);                                    // block alignment
+    appendLittleEndian(out, 16, 2);                                                 // bits per sample
+    append(out, "data");
+    appendLittleEndian(out, dataBytes, 4);
+    for (const std::int16_t sample : samples)
+        appendLittleEndian(out, static_cast<std::uint16_t>(sample), 2);
+    return out;
 }
 
 } // namespace sound

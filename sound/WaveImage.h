@@ -1,10 +1,12 @@
-// Reading the RIFF header of a WAV file image: where the file ends and how long its sound lasts.
-// Byte-level only: no SDL, so the thread that draws may call these.
+// Reading the RIFF header of a WAV file image (where the file ends and how long its sound lasts),
+// and making one from samples. Byte-level only: no SDL, so the thread that draws may call these.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 namespace sound {
 
@@ -16,5 +18,8 @@ std::span<const std::byte> waveFile(std::span<const std::byte> image);
 // its "fmt " chunk. Zero when either is missing; a "data" chunk that claims more than the file
 // holds counts what there is.
 std::chrono::milliseconds waveLength(std::span<const std::byte> file);
+
+// A RIFF WAVE file of signed 16-bit mono PCM samples at rate, with the plain 44-byte header.
+std::vector<std::byte> waveImage(std::span<const std::int16_t> samples, int rate);
 
 } // namespace sound

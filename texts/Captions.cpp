@@ -45,6 +45,8 @@ Form1Captions form1Captions() {
     c.pauseSign = QCoreApplication::translate("Form1", "Paused. Press P to go on.");
     //: small sign while the sound is off (M turns it on again); at most 89 pixels wide
     c.soundOffSign = QCoreApplication::translate("Form1", "Sound off");
+    //: small sign while the goals are said aloud (V turns that off again); at most 97 pixels wide
+    c.voiceOnSign = QCoreApplication::translate("Form1", "Voice on");
     return c;
 }
 
@@ -121,23 +123,28 @@ HelpCaptions helpCaptions() {
     c.keys[5] = QCoreApplication::translate("Help", "M");
     //: at most 283 pixels wide
     c.does[5] = QCoreApplication::translate("Help", "sound off, and on again");
+    //: the letter key V; at most 175 pixels wide
+    c.keys[6] = QCoreApplication::translate("Help", "V");
+    //: the goal and what remains are said aloud while this is on; at most 283 pixels wide
+    c.does[6] = QCoreApplication::translate("Help", "say the goals aloud, and stop again");
     //: the key F1; at most 175 pixels wide
-    c.keys[6] = QCoreApplication::translate("Help", "F1");
+    c.keys[7] = QCoreApplication::translate("Help", "F1");
     //: at most 283 pixels wide
-    c.does[6] = QCoreApplication::translate("Help", "this help; F1, Escape or Enter close it");
+    c.does[7] = QCoreApplication::translate("Help", "this help; F1, Escape or Enter close it");
     //: the key; at most 175 pixels wide
-    c.keys[7] = QCoreApplication::translate("Help", "Tab");
+    c.keys[8] = QCoreApplication::translate("Help", "Tab");
     //: at most 283 pixels wide
-    c.does[7] = QCoreApplication::translate("Help", "go to the next button or list");
+    c.does[8] = QCoreApplication::translate("Help", "go to the next button or list");
     //: a finger on a touchscreen, left or right of the ship; at most 175 pixels wide
-    c.keys[8] = QCoreApplication::translate("Help", "Touch beside the ship");
+    c.keys[9] = QCoreApplication::translate("Help", "Touch beside the ship");
     //: the ship steps one column towards the finger; at most 283 pixels wide
-    c.does[8] = QCoreApplication::translate("Help", "move it one column that way");
-    //: the two lists, by the titles of their frames, and the sound key M; at most 175 pixels wide
-    c.keys[9] = QCoreApplication::translate("Help", "Levels, Skill and M");
-    //: what is chosen in the two lists and with M stays so when the game is started again; at
-    //: most 283 pixels wide
-    c.does[9] = QCoreApplication::translate("Help", "kept for next time");
+    c.does[9] = QCoreApplication::translate("Help", "move it one column that way");
+    //: the two lists, by the titles of their frames, the sound key M and the voice key V; at most
+    //: 175 pixels wide
+    c.keys[10] = QCoreApplication::translate("Help", "Levels, Skill, M and V");
+    //: what is chosen in the two lists and with M and V stays so when the game is started again;
+    //: at most 283 pixels wide
+    c.does[10] = QCoreApplication::translate("Help", "kept for next time");
     //: A, B, Start, Back and Select are the names printed on the pad's buttons; at most two
     //: lines of 463 pixels
     c.pad = QCoreApplication::translate(

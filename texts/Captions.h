@@ -23,6 +23,7 @@ struct Form1Captions {
     QString Label4_2;     // the credit and the instruction
     QString pauseSign;    // over the playfield while a level is paused
     QString soundOffSign; // on the cyan while the sound is off
+    QString voiceOnSign;  // on the cyan while spoken goals are on
 };
 
 struct PanelCaptions {
@@ -43,7 +44,7 @@ struct PanelCaptions {
 // button with what it does.
 struct HelpCaptions {
     static constexpr int kRules = 6;
-    static constexpr int kKeys = 10;
+    static constexpr int kKeys = 11;
     QString title;
     QString rules[kRules]; // the digits, the 0, the letters, the gift, the Moon and saucer, the balls
     QString keysTitle;

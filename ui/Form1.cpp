@@ -8,7 +8,9 @@
 #include "input/PadKeys.h"
 #include "settings/KeptSettings.h"
 #include "sound/SoundLayer.h"
+#include "speech/Speaker.h"
 #include "ui/FocusKeeper.h"
+#include "ui/SpokenGoals.h"
 #include "ui/StartLog.h"
 #include "ui/TouchSteering.h"
 #include "ui/WindowOpsTap.h"
@@ -33,7 +35,7 @@ namespace {
 inline constexpr int kSpareDescriptors = 2;
 } // namespace
 
-Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
+Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player, speech::Speaker* speaker)
     : ownRandom_(random ? nullptr : std::make_unique<game::ClockRandom>()), tap_(tapWindowOps(*this)),
       game_(tap_ ? *tap_ : *this, random ? *random : *ownRandom_),
       spareDescriptors_(std::make_unique<desktop::SpareDescriptors>(kSpareDescriptors)) {
@@ -42,6 +44,9 @@ Form1::Form1(game::RandomSource* random, sound::SoundPlayer* player)
     player_ = player;
     soundOffSign_ = widgets::makeSoundOffSign(c_.Scene, captions_.soundOffSign);
     soundOffSign_->setVisible(soundPlayer().isSoundOff());
+    spokenGoals_ = new SpokenGoals(c_.Scene, captions_.voiceOnSign, soundPlayer(),
+                                   speaker ? *speaker : speech::Speaker::instance());
+    connect(spokenGoals_, &SpokenGoals::turnedOff, this, [this] { game_.setSpokenGoals(false); });
     timer1_.setInterval(std::chrono::milliseconds(50));
     connect(&timer1_, &QTimer::timeout, this, [this] { game_.Timer1_Timer(); });
     connect(c_.Command2, &QPushButton::clicked, this, [this] { game_.command2_Click(); });
@@ -140,6 +145,7 @@ void Form1::Form_Load() {
 void Form1::Form_QueryUnload(bool& Cancel, std::int16_t /*UnloadMode*/) {
     c_.EmbedSound1[1]->StopSound();
     c_.EmbedSound1[2]->StopSound();
+    spokenGoals_->hush();
     if (game_.stopLevel())
         Cancel = true;
     display::ApplyMode(1);
@@ -196,6 +202,19 @@ void Form1::setSoundOff(bool off) {
 
 bool Form1::isSoundOffSignShown() const {
     return !soundOffSign_->isHidden();
+}
+
+void Form1::speak(const game::Utterance& what) {
+    spokenGoals_->say(what);
+}
+
+void Form1::setSpokenGoals(bool on) {
+    game_.setSpokenGoals(on);
+    spokenGoals_->setOn(on);
+}
+
+bool Form1::isVoiceOnSignShown() const {
+    return spokenGoals_->isSignShown();
 }
 
 } // namespace ui

@@ -10,9 +10,9 @@
 #include "game/Random.h"
 #include "game/WindowOps.h"
 #include "gamepad/PadButton.h"
-#include "sound/EmbedSound.h"
 #include "texts/Captions.h"
 #include "ui/GuardianWatch.h"
+#include "ui/embedsound/EmbedSound.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -37,6 +37,10 @@ namespace settings {
 class KeptSettings;
 }
 
+namespace speech {
+class Speaker;
+}
+
 namespace widgets {
 class HelpPanel;
 class HighScorePanel;
@@ -48,8 +52,9 @@ class Playfield;
 namespace ui {
 
 class FocusKeeper;
+class SpokenGoals;
 
-using SoundControl = sound::EmbedSound;
+using SoundControl = embedsound::EmbedSound;
 
 // The controls by their names in the game; index 0 of the 1-based arrays stays empty.
 struct Form1Controls {
@@ -77,8 +82,10 @@ class Form1 : public QWidget, public game::WindowOps {
     Q_OBJECT
   public:
     // random: the game's generator; nullptr gives it a clock-seeded one of its own. player: the
-    // sound player of the two sound controls; nullptr is the program's own.
-    explicit Form1(game::RandomSource* random = nullptr, sound::SoundPlayer* player = nullptr);
+    // sound player of the two sound controls and of spoken goals; nullptr is the program's own.
+    // speaker: the speech synthesizer of spoken goals; nullptr is the program's own.
+    explicit Form1(game::RandomSource* random = nullptr, sound::SoundPlayer* player = nullptr,
+                   speech::Speaker* speaker = nullptr);
     ~Form1() override;
 
     // Before the load: the lists start from the choices kept there instead of "Mixed" and
@@ -130,9 +137,13 @@ class Form1 : public QWidget, public game::WindowOps {
     bool isPauseSignShown() const;
     void showHelp(bool shown) override;
     bool isHelpShown() const;
+    void speak(const game::Utterance& what) override;
     // M and --mute: both sounds off or on again, with the small sign on the cyan while off.
     void setSoundOff(bool off);
     bool isSoundOffSignShown() const;
+    // V and --speak: spoken goals on or off (SpokenGoals.h), with the small sign on the cyan while on.
+    void setSpokenGoals(bool on);
+    bool isVoiceOnSignShown() const;
     // The pad's buttons reach the window as the keys they stand for (PadKeys.h), only while this is
     // the active window; a pad pulled out pauses a running level.
     void usePad(gamepad::Gamepad& pad);
@@ -173,6 +184,7 @@ class Form1 : public QWidget, public game::WindowOps {
     widgets::HelpPanel* helpPanel_ = nullptr; // beside the designed controls, made at the first F1
     QLabel* soundOffSign_ = nullptr;          // beside the designed controls, shown while the sound is off
     sound::SoundPlayer* player_ = nullptr;    // the sound controls' player; nullptr is the program's own
+    SpokenGoals* spokenGoals_ = nullptr;      // beside the designed controls, with its sign
     sound::SoundPlayer& soundPlayer();
     texts::Form1Captions captions_; // read as the controls are made, in the language installed then
     QTimer timer1_;

@@ -2,7 +2,6 @@
 #include "ui/Form1.h"
 
 #include "desktop/GameScreen.h"
-#include "sound/StoredSounds.h"
 #include "ui/StartLog.h"
 #include "widgets/Fonts.h"
 #include "widgets/GameStyle.h"
@@ -10,6 +9,7 @@
 #include "widgets/PictureHolder.h"
 #include "widgets/Pictures.h"
 #include "widgets/Playfield.h"
+#include "ui/embedsound/StoredSounds.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -156,7 +156,7 @@ void Form1::buildControls(sound::SoundPlayer* player) {
         c_.EmbedSound1[n] = new SoundControl(scene, player);
         widgets::place(c_.EmbedSound1[n], QStringLiteral("EmbedSound1(%1)").arg(n),
                        {n == 1 ? 320 : 376, 16, 32, 32});
-        c_.EmbedSound1[n]->UserControl_ReadProperties(sound::storedBag(n));
+        c_.EmbedSound1[n]->UserControl_ReadProperties(embedsound::storedBag(n));
     }
 
     // Nothing but the window's own surface (and the scene's, which is the same cyan) hands a mouse

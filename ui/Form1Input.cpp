@@ -40,6 +40,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             if (kept_)
                 kept_->keepSoundOff(soundPlayer().isSoundOff());
         }
+        if (action == game::PlayerAction::VoiceOnOff) {
+            setSpokenGoals(!game_.spokenGoals());
+            if (kept_)
+                kept_->keepSpeak(game_.spokenGoals());
+        }
         if (held) {
             if (action)
                 game_.act(*action);

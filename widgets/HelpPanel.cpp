@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <algorithm>
 #include <vector>
 
 namespace widgets {
@@ -23,13 +24,12 @@ const QColor kHeading{128, 64, 0};
 // Places in the panel, which covers the playfield's 487 x 372.
 constexpr int kMargin = 12;
 constexpr int kRight = 487 - kMargin; // where every text ends
-constexpr int kBottom = 372 - 6;
+constexpr int kBottom = 372 - 4;
 constexpr int kPicture = 24; // the falling pictures, drawn a little smaller than in play
 constexpr int kPictureStep = 25;
 constexpr int kRuleX = kMargin + 5 * kPictureStep + 6;
 constexpr int kRulesTop = 26;
-constexpr int kRuleHeight = 26; // two lines of a rule
-constexpr int kKeysTop = kRulesTop + texts::HelpCaptions::kRules * kRuleHeight + 20;
+constexpr int kKeysGap = 20; // from the last rule to the first key, the keys' title between
 constexpr int kKeyHeight = 13;
 constexpr int kKeyWidth = 175;
 constexpr int kDoesX = kMargin + kKeyWidth + 5;
@@ -67,8 +67,16 @@ HelpPanel::HelpPanel(QWidget* playfield, const texts::HelpCaptions& captions) : 
 
     makeText(this, QStringLiteral("HelpTitle"), captions.title, {kMargin, 4, kRight - kMargin, 20}, 16, true,
              kHeading);
+    // Each rule's row is as tall as its text, one line or two, and never lower than its pictures:
+    // a rule that fits on one line leaves its room to the keys below.
+    int top = kRulesTop;
     for (int k = 0; k < texts::HelpCaptions::kRules; ++k) {
-        const int top = kRulesTop + k * kRuleHeight;
+        QLabel* rule = makeText(this, QStringLiteral("HelpRule(%1)").arg(k), captions.rules[k],
+                                {kRuleX, top, kRight - kRuleX, kPicture}, 11, false, kInk);
+        rule->setWordWrap(true);
+        rule->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const int rowHeight = std::max(kPicture, rule->heightForWidth(kRight - kRuleX));
+        rule->resize(kRight - kRuleX, rowHeight);
         const std::vector<int>& pictures = kRulePictures[k];
         for (std::size_t j = 0; j < pictures.size(); ++j) {
             auto* picture = new QLabel(this);
@@ -76,24 +84,22 @@ HelpPanel::HelpPanel(QWidget* playfield, const texts::HelpCaptions& captions) : 
                 ikonicePicture(pictures[j])
                     .scaled(kPicture, kPicture, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
             place(picture, QStringLiteral("HelpPicture(%1,%2)").arg(k).arg(j),
-                  {kMargin + static_cast<int>(j) * kPictureStep, top + (kRuleHeight - kPicture) / 2, kPicture,
+                  {kMargin + static_cast<int>(j) * kPictureStep, top + (rowHeight - kPicture) / 2, kPicture,
                    kPicture});
         }
-        QLabel* rule = makeText(this, QStringLiteral("HelpRule(%1)").arg(k), captions.rules[k],
-                                {kRuleX, top, kRight - kRuleX, kRuleHeight}, 11, false, kInk);
-        rule->setWordWrap(true);
-        rule->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        top += rowHeight;
     }
+    const int keysTop = top + kKeysGap;
     makeText(this, QStringLiteral("HelpKeysTitle"), captions.keysTitle,
-             {kMargin, kKeysTop - 18, kRight - kMargin, 17}, 13, true, kHeading);
+             {kMargin, keysTop - 18, kRight - kMargin, 17}, 13, true, kHeading);
     for (int k = 0; k < texts::HelpCaptions::kKeys; ++k) {
-        const int top = kKeysTop + k * kKeyHeight;
+        const int keyTop = keysTop + k * kKeyHeight;
         makeText(this, QStringLiteral("HelpKey(%1)").arg(k), captions.keys[k],
-                 {kMargin, top, kKeyWidth, kKeyHeight}, 11, true, kInk);
+                 {kMargin, keyTop, kKeyWidth, kKeyHeight}, 11, true, kInk);
         makeText(this, QStringLiteral("HelpDoes(%1)").arg(k), captions.does[k],
-                 {kDoesX, top, kRight - kDoesX, kKeyHeight}, 11, false, kInk);
+                 {kDoesX, keyTop, kRight - kDoesX, kKeyHeight}, 11, false, kInk);
     }
-    const int padTop = kKeysTop + texts::HelpCaptions::kKeys * kKeyHeight + 3;
+    const int padTop = keysTop + texts::HelpCaptions::kKeys * kKeyHeight + 3;
     QLabel* pad = makeText(this, QStringLiteral("HelpPad"), captions.pad,
                            {kMargin, padTop, kRight - kMargin, kBottom - padTop}, 11, false, kInk);
     pad->setWordWrap(true);

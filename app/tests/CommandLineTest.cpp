@@ -18,6 +18,7 @@ struct ArgumentsCase {
     const char* display;
     const char* language = ""; // --lang's code, "" when none was named
     bool soundOff = false;     // --mute
+    bool speak = false;        // --speak
 };
 
 void PrintTo(const ArgumentsCase& c, std::ostream* os) {
@@ -29,6 +30,9 @@ const ArgumentsCase kCases[] = {
     {"NoModeSwitch", {"--no-mode-switch"}, -1, false, "", false, "", ""},
     {"Mute", {"--mute"}, -1, false, "", true, "", "", "", true},
     {"MuteWithAValue", {"--mute=yes"}, 2, true, "glim: ", true, "", ""},
+    {"Speak", {"--speak"}, -1, false, "", true, "", "", "", false, true},
+    {"SpeakAndMute", {"--speak", "--mute"}, -1, false, "", true, "", "", "", true, true},
+    {"SpeakWithAValue", {"--speak=cs"}, 2, true, "glim: ", true, "", ""},
     {"LongHelp", {"--help"}, 0, false, "Usage: glim [options]\n", true, "", ""},
     {"ShortHelp", {"-h"}, 0, false, "Usage: glim [options]\n", true, "", ""},
     {"HelpWinsOverTheGamesOptions", {"--no-mode-switch", "-h"}, 0, false, "Usage: glim", true, "", ""},
@@ -73,6 +77,7 @@ TEST_P(CommandLineRead, ArgumentsGiveTheirOptionsOrTheirAnswer) {
         EXPECT_EQ(line.options.display.toStdString(), c.display);
         EXPECT_EQ(line.options.language.value_or(""), c.language);
         EXPECT_EQ(line.options.soundOff, c.soundOff);
+        EXPECT_EQ(line.options.speak, c.speak);
         return;
     }
     ASSERT_TRUE(line.answer);
@@ -91,7 +96,8 @@ TEST(CommandLineHelp, ListsTheGamesOptionsAndKeepsQtsOptionsOutOfTheList) {
     const CommandLine line = readCommandLine({"glim", "--help"});
     ASSERT_TRUE(line.answer);
     const QString& text = line.answer->text;
-    for (const char* option : {"-h, --help", "--version", "--no-mode-switch", "--mute", "--lang <code>"})
+    for (const char* option :
+         {"-h, --help", "--version", "--no-mode-switch", "--mute", "--speak", "--lang <code>"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(option))) << option << " missing from:\n"
                                                                 << text.toStdString();
     for (const char* hidden : {"--platform", "--display", "--style", "--qwindowgeometry"})

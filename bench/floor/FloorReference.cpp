@@ -188,6 +188,7 @@ class FloorWindow : public game::WindowOps {
     void showHighScores() override { lost_ = true; }
     void showPauseSign(bool) override {}
     void showHelp(bool) override {}
+    void speak(const game::Utterance&) override {} // the reference plays without spoken goals
 
     [[noreturn]] void finish() {
         if (!framesPath_.empty()) {

@@ -28,6 +28,7 @@ class FakeWindow : public WindowOps {
     bool help = false;
     bool timerEnabled = false;
     std::string label5, cash2;
+    std::vector<Utterance> spoken;
     // Run inside doEvents() and inside playSound(n), as a real window delivers events there.
     std::function<void()> onEvents;
     std::function<void(int)> onPlaySound;
@@ -102,6 +103,10 @@ class FakeWindow : public WindowOps {
     void showHelp(bool shown) override {
         help = shown;
         log.push_back(shown ? "show help" : "hide help");
+    }
+    void speak(const Utterance& what) override {
+        spoken.push_back(what);
+        log.push_back("speak");
     }
 
     // The log lines that start with one of the given prefixes, in order.

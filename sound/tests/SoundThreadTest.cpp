@@ -61,9 +61,9 @@ TEST_F(SoundThread, RequestsBeforeTheDeviceOpensAreSilentAndLaterOnesPlay) {
     FakeSdl& sdl = FakeSdl::instance();
     sdl.hang(FakeSdl::Hang::OpenAudio);
     layer().open();
-    EXPECT_FALSE(layer().play(bytesOf(tone_), kAsync));
-    EXPECT_FALSE(layer().play(bytesOf(tone_), kSync)); // nothing to wait for
-    EXPECT_FALSE(layer().isPlaying());
+    EXPECT_FALSE(layer().play(Channel::Effects, bytesOf(tone_), kAsync));
+    EXPECT_FALSE(layer().play(Channel::Effects, bytesOf(tone_), kSync)); // nothing to wait for
+    EXPECT_FALSE(layer().isPlaying(Channel::Effects));
     layer().stop();
     EXPECT_FALSE(layer().settle(100ms)) << "the open went through the gate";
     EXPECT_FALSE(layer().isOpen());
@@ -72,13 +72,13 @@ TEST_F(SoundThread, RequestsBeforeTheDeviceOpensAreSilentAndLaterOnesPlay) {
     ASSERT_TRUE(layer().settle(kSettle));
     ASSERT_TRUE(layer().isOpen());
     EXPECT_TRUE(sdl.played().empty()) << "a request made before the open played once it was open";
-    EXPECT_TRUE(layer().play(bytesOf(tone_), kAsync));
-    EXPECT_TRUE(layer().isPlaying());
+    EXPECT_TRUE(layer().play(Channel::Effects, bytesOf(tone_), kAsync));
+    EXPECT_TRUE(layer().isPlaying(Channel::Effects));
     ASSERT_TRUE(layer().settle(kSettle));
     EXPECT_EQ(sdl.played(), std::vector<std::size_t>{static_cast<std::size_t>(tone_.size())});
     EXPECT_EQ(sdl.opens(), 1);
     sdl.playOut();
-    EXPECT_FALSE(layer().isPlaying());
+    EXPECT_FALSE(layer().isPlaying(Channel::Effects));
 }
 
 // Where the driver hangs, and what brings the layer there.
@@ -115,19 +115,19 @@ TEST_P(StuckDevice, PlayStopAndIsPlayingNeverWaitForIt) {
     else if (!c.openFirst)
         layer().open();
     // Something reaches the gate: the sound thread is held there from now on.
-    layer().play(bytesOf(tone_), kAsync);
+    layer().play(Channel::Effects, bytesOf(tone_), kAsync);
     ASSERT_FALSE(layer().settle(200ms)) << "the sound thread was not held";
     EXPECT_GE(sdl.held(), 1);
 
     const QByteArray other = testing::toneFile(22050, 880, 0.2);
     EXPECT_TRUE(returns([&] {
         for (int round = 0; round < 50; ++round) {
-            layer().play(bytesOf(tone_), kAsync);
-            layer().play(bytesOf(other), kAsync | SND_NOSTOP);
-            layer().play(bytesOf(other), kAsync | SND_LOOP);
-            (void)layer().isPlaying();
+            layer().play(Channel::Effects, bytesOf(tone_), kAsync);
+            layer().play(Channel::Effects, bytesOf(other), kAsync | SND_NOSTOP);
+            layer().play(Channel::Effects, bytesOf(other), kAsync | SND_LOOP);
+            (void)layer().isPlaying(Channel::Effects);
             layer().stop();
-            layer().play(bytesOf(QByteArray(1, '\0')), kAsync); // StopSound's request
+            layer().play(Channel::Effects, bytesOf(QByteArray(1, '\0')), kAsync); // StopSound's request
             layer().prepare(bytesOf(other));
         }
     })) << "a call waited on the device";
@@ -158,13 +158,13 @@ TEST_F(SoundThread, ASynchronousRequestReturnsAfterItsLengthOnAStalledDevice) {
         Clock::duration held{};
         auto sync = std::async(std::launch::async, [&] {
             const auto start = Clock::now();
-            result = layer().play(bytesOf(tone_), kSync);
+            result = layer().play(Channel::Effects, bytesOf(tone_), kSync);
             held = Clock::now() - start;
         });
         ASSERT_EQ(sync.wait_for(kReturns), std::future_status::ready) << "the request never returned";
         EXPECT_TRUE(result);
         EXPECT_GE(held, 300ms) << "not held for the sound's length";
-        EXPECT_FALSE(layer().isPlaying()) << "a sound past its length on a stalled device";
+        EXPECT_FALSE(layer().isPlaying(Channel::Effects)) << "a sound past its length on a stalled device";
         FakeSdl::instance().release();
     }
 }
@@ -174,7 +174,8 @@ TEST_F(SoundThread, ASynchronousRequestReturnsWhenTheDevicePlaysTheSoundOut) {
     const QByteArray longTone = testing::toneFile(22050, 440, 30.0);
     layer().open();
     ASSERT_TRUE(layer().settle(kSettle));
-    auto sync = std::async(std::launch::async, [&] { return layer().play(bytesOf(longTone), kSync); });
+    auto sync = std::async(std::launch::async,
+                           [&] { return layer().play(Channel::Effects, bytesOf(longTone), kSync); });
     // Bounded: a request that never reaches the device fails here instead of hanging the program.
     ASSERT_TRUE(test_support::waitUntil([] { return !FakeSdl::instance().played().empty(); }, kReturns,
                                         "the sound reaching the device", 1ms));

@@ -44,6 +44,7 @@ class SightLog : public game::WindowOps {
     void beep() override { window_.beep(); }
     bool playSound(int n) override { return window_.playSound(n); }
     void showPauseSign(bool shown) override { window_.showPauseSign(shown); }
+    void speak(const game::Utterance& what) override { window_.speak(what); }
 
   private:
     struct Drawn {

@@ -1,7 +1,7 @@
 // Fuzzes the saved-properties store of the sound control: any bytes either load as a store or
 // give an empty one, the control's five keys always read, and a loaded store saves and loads
 // back to the same entries.
-#include "sound/PropBag.h"
+#include "ui/embedsound/PropBag.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     bool ok = false;
-    const sound::PropBag bag = sound::PropBag::fromBytes(bytes, &ok);
+    const embedsound::PropBag bag = embedsound::PropBag::fromBytes(bytes, &ok);
     if (!ok && !bag.isEmpty()) {
         std::abort();
     }
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)bag.ReadProperty("MemWav", 0);
     if (ok) {
         bool again = false;
-        const sound::PropBag reloaded = sound::PropBag::fromBytes(bag.toBytes(), &again);
+        const embedsound::PropBag reloaded = embedsound::PropBag::fromBytes(bag.toBytes(), &again);
         if (!again || reloaded.keys() != bag.keys()) {
             std::abort();
         }

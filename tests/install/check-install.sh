@@ -77,9 +77,12 @@ for catalogue in "$source"/texts/translations/glim_*.ts; do
         grep -q "^$key\[$language\]=" "$prefix/share/applications/glim.desktop" ||
             { echo "the entry has no $key[$language]"; status=1; }
     done
-    # The second action of the entry, "Play without sound", is named in every language too.
-    [ "$(grep -c "^Name\[$language\]=" "$prefix/share/applications/glim.desktop")" -eq 1 ] ||
-        { echo "the action has no Name[$language]"; status=1; }
+    # Each action of the entry ("Play without sound", "Play with spoken goals") is named in every
+    # language too; the entry's own name, Glim, is the same in all of them.
+    awk -v language="$language" '/^\[Desktop Action / { action = $0; named[action] = 0 }
+        action && index($0, "Name[" language "]=") == 1 { named[action]++ }
+        END { for (a in named) if (named[a] != 1) { print "the action " a " has no Name[" language "]"; bad = 1 }
+              exit bad }' "$prefix/share/applications/glim.desktop" || status=1
     for element in summary p li; do
         grep -q "<$element xml:lang=\"$language\">" "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" ||
             { echo "the metainfo has no $element in $language"; status=1; }

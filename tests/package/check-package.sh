@@ -52,7 +52,11 @@ done
 # finds them through Qt's symbols files and asks for that build.
 qt=$(dpkg-query -W -f '${Version}' libqt6core6 | sed 's/[+~-].*//')
 grep -qF "qt6-base-abi (= $qt)" <<<"$(field Depends)" || fail "Depends lacks qt6-base-abi (= $qt)"
-[ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n" ] || fail "Recommends is $(field Recommends)"
+# Loaded at run time and not needed to play: the Wayland platform, Qt's own texts, and the spoken
+# goals' synthesizer with its voices.
+[ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n, libespeak-ng1, espeak-ng-data" ] ||
+    fail "Recommends is $(field Recommends)"
+! grep -q espeak <<<"$(field Depends)" || fail "Depends asks for the synthesizer, which the game plays without"
 description=$(field Description)
 [ "$(wc -l <<<"$description")" -ge 6 ] || fail "the extended description has fewer than five lines"
 
@@ -96,7 +100,7 @@ for page in glim glim-display-guardian; do
     [ -z "$warnings" ] || fail "the manual page $page.6 has faults: $warnings"
 done
 manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$root/usr/share/man/man6/glim.6.gz" 2>/dev/null)
-for topic in 'HOW TO PLAY' OPTIONS FILES --no-mode-switch --version Glim.nrz 'current directory'; do
+for topic in 'HOW TO PLAY' OPTIONS FILES --no-mode-switch --version --speak 'SPOKEN GOALS' Glim.nrz 'current directory'; do
     grep -q -- "$topic" <<<"$manual" || fail "the manual page does not tell of $topic"
 done
 

@@ -31,7 +31,7 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-re
     "/tmp/$(basename "$GLIM_DEB")" >"$kept/apt-install.log" 2>&1 ||
     { tail -30 "$kept/apt-install.log"; echo "installed game: apt-get could not install the package"; exit 1; }
 # The recommendations resolve from the archive too.
-in_root apt-get install -s -q qt6-wayland qt6-translations-l10n >/dev/null ||
+in_root apt-get install -s -q qt6-wayland qt6-translations-l10n libespeak-ng1 espeak-ng-data >/dev/null ||
     fail "the recommended packages do not resolve"
 files >"$GLIM_WORK/installed"
 in_root dpkg-query -L glim | sort >"$GLIM_WORK/owned"
@@ -82,7 +82,60 @@ done
 xdotool key Return
 /usr/bin/python3 "$here/screen.py" frames ":$number" "$kept/play.png" 30 || fail "a level started with Enter draws no frames"
 stop_game
+
+# play LOG ENVIRONMENT... -- ARGUMENTS...: the installed game started again as above.
+play() {
+    local log=$1 environment=() arguments=()
+    shift
+    while [ "$1" != -- ]; do environment+=("$1"); shift; done
+    shift
+    arguments=("$@")
+    in_root env DISPLAY=:$number XDG_RUNTIME_DIR=/run/glim-player "${environment[@]}" \
+        sh -c 'cd /root && exec /usr/games/glim "$@"' glim "${arguments[@]}" >"$log" 2>&1 &
+    launch=$!
+    timeout 30 xdotool search --sync --onlyvisible --name '^Glim$' >/dev/null ||
+        fail "no window captioned Glim appeared within 30 s (glim ${arguments[*]})"
+}
+
+# Without the recommended synthesizer --speak leaves the voice off with one line, and a level plays.
+play "$kept/speak-without-synthesizer.log" SDL_AUDIODRIVER=dummy -- --speak
+timeout 30 sh -c "until grep -q 'spoken goals are off' '$kept/speak-without-synthesizer.log'; do sleep 0.2; done" ||
+    fail "--speak without libespeak-ng1 said nothing on standard error"
+xdotool key Return
+/usr/bin/python3 "$here/screen.py" frames ":$number" "$kept/play-without-synthesizer.png" 30 ||
+    fail "a level without the synthesizer draws no frames"
+stop_game
+[ "$(grep -c 'spoken goals' "$kept/speak-without-synthesizer.log")" -eq 1 ] ||
+    fail "--speak without the synthesizer did not say so in one line: $(cat "$kept/speak-without-synthesizer.log")"
+
+# With the recommendations installed the level's goal is heard: SDL's disk driver writes what the
+# game plays, and speech is a stretch of sound after Enter.
+echo "== apt-get install libespeak-ng1 espeak-ng-data"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q libespeak-ng1 espeak-ng-data \
+    >"$kept/apt-install-speech.log" 2>&1 || fail "the synthesizer could not be installed"
+files >"$GLIM_WORK/installed"
+rm -f "$root/tmp/speech.raw"
+play "$kept/speak.log" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/tmp/speech.raw \
+    QT_LOGGING_RULES=glim.speech.debug=true -- --speak
+timeout 30 sh -c "until grep -q 'ready to speak' '$kept/speak.log'; do sleep 0.2; done" ||
+    fail "the installed synthesizer did not get ready: $(cat "$kept/speak.log")"
+before=$(stat -c %s "$root/tmp/speech.raw" 2>/dev/null || echo 0)
+xdotool key Return key p # Continue, and a pause: nothing falls to be heard but the voice
+sleep 3
+stop_game
 trap - EXIT
+cp "$root/tmp/speech.raw" "$kept/speech.raw" 2>/dev/null || true
+/usr/bin/python3 - "$kept/speech.raw" "$before" <<'PY' || fail "no speech heard after Enter with --speak"
+import sys
+import numpy as np
+samples = np.fromfile(sys.argv[1], dtype="<i2")[int(sys.argv[2]) // 2:].astype(float) / 32768
+window = 220  # 10 ms at the game's 22 050 Hz
+loud = [np.sqrt((samples[i:i + window] ** 2).mean()) > 0.012 for i in range(0, len(samples) - window, window)]
+heard = [i for i, on in enumerate(loud) if on]
+seconds = (heard[-1] - heard[0] + 1) / 100 if heard else 0
+print(f"installed game: {seconds:.2f} s of speech heard after Enter")
+sys.exit(0 if seconds >= 0.4 else 1)
+PY
 
 echo "== apt-get purge glim"
 in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q glim >"$kept/apt-purge.log" 2>&1 ||

@@ -93,6 +93,11 @@
         <extracomment>small sign while the sound is off (M turns it on again); at most 89 pixels wide</extracomment>
         <translation>Brez zvoka</translation>
     </message>
+    <message>
+        <source>Voice on</source>
+        <extracomment>small sign while the goals are said aloud (V turns that off again); at most 97 pixels wide</extracomment>
+        <translation>Z glasom</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -240,14 +245,24 @@
         <translation>premakne ladjo za en stolpec v to smer</translation>
     </message>
     <message>
-        <source>Levels, Skill and M</source>
-        <extracomment>the two lists, by the titles of their frames, and the sound key M; at most 175 pixels wide</extracomment>
-        <translation>Vrsta igre, težavnost in M</translation>
+        <source>kept for next time</source>
+        <extracomment>what is chosen in the two lists and with M and V stays so when the game is started again; at most 283 pixels wide</extracomment>
+        <translation>ostanejo shranjeni za naslednjič</translation>
     </message>
     <message>
-        <source>kept for next time</source>
-        <extracomment>what is chosen in the two lists and with M stays so when the game is started again; at most 283 pixels wide</extracomment>
-        <translation>ostanejo shranjeni za naslednjič</translation>
+        <source>V</source>
+        <extracomment>the letter key V; at most 175 pixels wide</extracomment>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>say the goals aloud, and stop again</source>
+        <extracomment>the goal and what remains are said aloud while this is on; at most 283 pixels wide</extracomment>
+        <translation>izgovarja cilje na glas in spet neha</translation>
+    </message>
+    <message>
+        <source>Levels, Skill, M and V</source>
+        <extracomment>the two lists, by the titles of their frames, the sound key M and the voice key V; at most 175 pixels wide</extracomment>
+        <translation>Vrsta igre, težavnost, M in V</translation>
     </message>
 </context>
 <context>
@@ -310,6 +325,34 @@
     <message>
         <source>a link to %1, a file of another user; the table is not saved through it</source>
         <translation>povezava na %1, datoteko drugega uporabnika; tabela se prek nje ne shrani</translation>
+    </message>
+</context>
+<context>
+    <name>Speech</name>
+    <message>
+        <source>Collect %1.</source>
+        <extracomment>said aloud at the start of a digits level; %1 is the number the digits caught must add up to, written in digits (the speech synthesizer says it as a number)</extracomment>
+        <translation>Zberi %1.</translation>
+    </message>
+    <message>
+        <source>Catch %1.</source>
+        <extracomment>said aloud at the start of a letters level; %1 is the word&apos;s letters one by one, each said by its name (A, B, C, D, E)</extracomment>
+        <translation>Lovi %1.</translation>
+    </message>
+    <message>
+        <source>%1 more.</source>
+        <extracomment>said aloud after a digit was caught; %1 is the number still missing, in digits</extracomment>
+        <translation>Še %1.</translation>
+    </message>
+    <message>
+        <source>Now %1.</source>
+        <extracomment>said aloud after a letter was caught; %1 is the next letter to catch, said by its name</extracomment>
+        <translation>Zdaj %1.</translation>
+    </message>
+    <message>
+        <source>Well done!</source>
+        <extracomment>said aloud after a finished level, once its sound has ended; a young child hears it</extracomment>
+        <translation>Odlično!</translation>
     </message>
 </context>
 </TS>

@@ -93,6 +93,11 @@
         <extracomment>small sign while the sound is off (M turns it on again); at most 89 pixels wide</extracomment>
         <translation>Ses kapalı</translation>
     </message>
+    <message>
+        <source>Voice on</source>
+        <extracomment>small sign while the goals are said aloud (V turns that off again); at most 97 pixels wide</extracomment>
+        <translation>Konuşma açık</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -240,14 +245,24 @@
         <translation>gemiyi o yöne bir sütun kaydırır</translation>
     </message>
     <message>
-        <source>Levels, Skill and M</source>
-        <extracomment>the two lists, by the titles of their frames, and the sound key M; at most 175 pixels wide</extracomment>
-        <translation>Oyun türü, zorluk ve M</translation>
+        <source>kept for next time</source>
+        <extracomment>what is chosen in the two lists and with M and V stays so when the game is started again; at most 283 pixels wide</extracomment>
+        <translation>bir dahaki sefere de kalır</translation>
     </message>
     <message>
-        <source>kept for next time</source>
-        <extracomment>what is chosen in the two lists and with M stays so when the game is started again; at most 283 pixels wide</extracomment>
-        <translation>bir dahaki sefere de kalır</translation>
+        <source>V</source>
+        <extracomment>the letter key V; at most 175 pixels wide</extracomment>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>say the goals aloud, and stop again</source>
+        <extracomment>the goal and what remains are said aloud while this is on; at most 283 pixels wide</extracomment>
+        <translation>hedefleri sesli söyler ve yeniden susar</translation>
+    </message>
+    <message>
+        <source>Levels, Skill, M and V</source>
+        <extracomment>the two lists, by the titles of their frames, the sound key M and the voice key V; at most 175 pixels wide</extracomment>
+        <translation>Oyun türü, zorluk, M ve V</translation>
     </message>
 </context>
 <context>
@@ -310,6 +325,34 @@
     <message>
         <source>a link to %1, a file of another user; the table is not saved through it</source>
         <translation>başka bir kullanıcıya ait %1 dosyasına giden bir bağlantı; tablo bu bağlantı üzerinden kaydedilmez</translation>
+    </message>
+</context>
+<context>
+    <name>Speech</name>
+    <message>
+        <source>Collect %1.</source>
+        <extracomment>said aloud at the start of a digits level; %1 is the number the digits caught must add up to, written in digits (the speech synthesizer says it as a number)</extracomment>
+        <translation>%1 topla.</translation>
+    </message>
+    <message>
+        <source>Catch %1.</source>
+        <extracomment>said aloud at the start of a letters level; %1 is the word&apos;s letters one by one, each said by its name (A, B, C, D, E)</extracomment>
+        <translation>%1 yakala.</translation>
+    </message>
+    <message>
+        <source>%1 more.</source>
+        <extracomment>said aloud after a digit was caught; %1 is the number still missing, in digits</extracomment>
+        <translation>%1 daha.</translation>
+    </message>
+    <message>
+        <source>Now %1.</source>
+        <extracomment>said aloud after a letter was caught; %1 is the next letter to catch, said by its name</extracomment>
+        <translation>Şimdi %1.</translation>
+    </message>
+    <message>
+        <source>Well done!</source>
+        <extracomment>said aloud after a finished level, once its sound has ended; a young child hears it</extracomment>
+        <translation>Aferin!</translation>
     </message>
 </context>
 </TS>

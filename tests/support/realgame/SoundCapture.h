@@ -35,7 +35,7 @@ std::optional<Samples> readCapture16(const QString& path, int rate, int channels
 // Stretches of samples louder than floor, joined across quieter gaps of less than gapSeconds.
 std::vector<Burst> bursts(const Samples& samples, double floor = 0.012, double gapSeconds = 0.05);
 
-// What the sound layer asks of the device (sound/SoundLayer.cpp): 22 050 Hz, one channel, signed
+// What the sound layer asks of the device (sound/SoundDevice.cpp): 22 050 Hz, one channel, signed
 // 16-bit samples; the disk driver takes that format as it is and writes it raw, in real time. With
 // nothing playing SDL_mixer mixes zeros, so silence in the capture is samples that are exactly 0.
 inline constexpr int kDeviceRate = 22050;

@@ -6,8 +6,8 @@
 
 namespace test_support {
 
-ShownForm1::ShownForm1(std::uint64_t seed, sound::SoundPlayer* player)
-    : random(seed), form(std::make_unique<ui::Form1>(&random, player)) {
+ShownForm1::ShownForm1(std::uint64_t seed, sound::SoundPlayer* player, speech::Speaker* speaker)
+    : random(seed), form(std::make_unique<ui::Form1>(&random, player, speaker)) {
     form->load();
     form->showOnGameMonitor();
     form->activateWindow();

@@ -12,13 +12,18 @@
 #include <memory>
 #include <vector>
 
+namespace speech {
+class Speaker;
+}
+
 namespace test_support {
 
 using sound::testing::RecordingPlayer;
 
 // A loaded, shown and active main window with a seeded game.
 struct ShownForm1 {
-    explicit ShownForm1(std::uint64_t seed = 7, sound::SoundPlayer* player = nullptr);
+    explicit ShownForm1(std::uint64_t seed = 7, sound::SoundPlayer* player = nullptr,
+                        speech::Speaker* speaker = nullptr);
     game::SeededRandom random;
     std::unique_ptr<ui::Form1> form;
 };

@@ -1,9 +1,9 @@
 // Control errors and the standard descriptions of their numbers.
-#include "sound/ControlError.h"
+#include "ui/embedsound/ControlError.h"
 
 #include <utility>
 
-namespace sound {
+namespace embedsound {
 
 QString ControlError::standardDescription(int number) {
     switch (number) {
@@ -22,4 +22,4 @@ ControlError::ControlError(int number, QString description)
     : number_(number), description_(std::move(description)),
       what_(QStringLiteral("Error %1: %2").arg(number_).arg(description_).toUtf8()) {}
 
-} // namespace sound
+} // namespace embedsound

@@ -1,5 +1,5 @@
 // The saved-properties store: case-blind keys, defaults left out, and its encoding.
-#include "sound/PropBag.h"
+#include "ui/embedsound/PropBag.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sound {
+namespace embedsound {
 namespace {
 
 TEST(PropBag, KeysAreMatchedWithoutRegardToCase) {
@@ -131,4 +131,4 @@ TEST(PropBag, BytesThatAreNoStoreGiveAnEmptyStoreAndSayNotOk) {
 }
 
 } // namespace
-} // namespace sound
+} // namespace embedsound

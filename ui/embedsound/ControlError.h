@@ -7,7 +7,7 @@
 
 #include <exception>
 
-namespace sound {
+namespace embedsound {
 
 inline constexpr int kErrorReadAtRunTime = 393; // a property that cannot be read while the program runs
 inline constexpr int kErrorSetAtRunTime = 382;  // a property that cannot be set while the program runs
@@ -30,4 +30,4 @@ class ControlError : public std::exception {
     QByteArray what_;
 };
 
-} // namespace sound
+} // namespace embedsound

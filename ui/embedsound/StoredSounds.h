@@ -2,11 +2,11 @@
 // 1 the level-complete sound, 2 the crash sound.
 #pragma once
 
-#include "sound/PropBag.h"
+#include "ui/embedsound/PropBag.h"
 
 #include <QString>
 
-namespace sound {
+namespace embedsound {
 
 inline constexpr int kLevelCompleteSound = 1;
 inline constexpr int kCrashSound = 2;
@@ -17,4 +17,4 @@ QString storedBagPath(int index);
 // binary carries none for that index.
 PropBag storedBag(int index);
 
-} // namespace sound
+} // namespace embedsound

@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
-namespace sound {
+namespace embedsound {
 
 class PropBag {
   public:
@@ -33,4 +33,4 @@ class PropBag {
     QVariantMap entries_;
 };
 
-} // namespace sound
+} // namespace embedsound

@@ -1,9 +1,9 @@
 // Reading the two stored sound controls from the binary's resources.
-#include "sound/StoredSounds.h"
+#include "ui/embedsound/StoredSounds.h"
 
 #include <QFile>
 
-namespace sound {
+namespace embedsound {
 
 QString storedBagPath(int index) {
     return QStringLiteral(":/stored/EmbedSound1_%1.bag").arg(index);
@@ -16,4 +16,4 @@ PropBag storedBag(int index) {
     return PropBag::fromBytes(file.readAll());
 }
 
-} // namespace sound
+} // namespace embedsound

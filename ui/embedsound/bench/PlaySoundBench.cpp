@@ -1,8 +1,8 @@
 // How long PlaySound holds the caller with the stored settings (async): the frame loop calls it
-// in the middle of a frame. Also what opening the device costs, which the control pays at load.
+// in the middle of a frame. Also what opening the device costs, which the sound thread pays once.
 //   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null glim_sound_bench --benchmark_repetitions=15
-#include "sound/EmbedSound.h"
 #include "sound/SoundLayer.h"
+#include "ui/embedsound/EmbedSound.h"
 
 #include "sound/tests/WaveFiles.h"
 
@@ -24,10 +24,11 @@ QByteArray levelCompleteLike() {
 
 void BM_PlaySoundAsync(benchmark::State& state) {
     sound::SoundLayer::instance().close();
-    sound::EmbedSound control;
-    sound::PropBag bag;
+    sound::SoundLayer::instance().open(); // as main does once the window has the focus
+    embedsound::EmbedSound control;
+    embedsound::PropBag bag;
     bag.WriteProperty(QStringLiteral("MemWav"), levelCompleteLike(), 0);
-    control.UserControl_ReadProperties(bag); // opens the device, as the main window's load does
+    control.UserControl_ReadProperties(bag); // prepares the sound, as the main window's load does
     sound::SoundLayer::instance().settle(kSettle);
     for (auto _ : state)
         benchmark::DoNotOptimize(control.PlaySound());
@@ -41,13 +42,13 @@ void BM_PlaySoundAsyncUndecoded(benchmark::State& state) {
     sound::SoundLayer::instance().close();
     sound::SoundLayer::instance().open();
     sound::SoundLayer::instance().settle(kSettle);
-    sound::EmbedSound control;
+    embedsound::EmbedSound control;
     QByteArray image = levelCompleteLike();
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         image[100] = static_cast<char>(n++);
-        sound::PropBag bag;
+        embedsound::PropBag bag;
         bag.WriteProperty(QStringLiteral("MemWav"), image, 0);
         control.setUserMode(false); // loaded without preparing
         control.UserControl_ReadProperties(bag);

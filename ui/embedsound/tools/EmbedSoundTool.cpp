@@ -3,8 +3,8 @@
 //   glim_embed_sound [--print] [--quiet] OUTPUT.bag WAVFILE
 // The control's message boxes go to the terminal with --print or when there is no display; with
 // --quiet only its error box does, so a build says nothing of a sound embedded as it should be.
-#include "sound/EmbedSound.h"
-#include "sound/PropBag.h"
+#include "ui/embedsound/EmbedSound.h"
+#include "ui/embedsound/PropBag.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,7 +16,7 @@ namespace {
 
 bool quiet = false;
 
-void printMessage(const sound::ControlMessage& message) {
+void printMessage(const embedsound::ControlMessage& message) {
     QString text = message.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const bool error = message.icon != QMessageBox::NoIcon;
@@ -52,7 +52,7 @@ int main(int argc, char* argv[]) {
     if (args.size() != 2)
         parser.showHelp(2);
 
-    sound::EmbedSound control;
+    embedsound::EmbedSound control;
     control.setUserMode(false);
     control.UserControl_InitProperties();
     const QString platform = QGuiApplication::platformName();
@@ -60,13 +60,13 @@ int main(int argc, char* argv[]) {
         control.setMessageHandler(printMessage);
 
     bool embedded = false; // the control says "MemWav" changed only after a complete read
-    QObject::connect(&control, &sound::EmbedSound::propertyChanged,
+    QObject::connect(&control, &embedsound::EmbedSound::propertyChanged,
                      [&embedded](const QString& name) { embedded |= name == QLatin1String("MemWav"); });
     control.setSndFile(args.at(1));
     if (!embedded)
         return 1;
 
-    sound::PropBag bag;
+    embedsound::PropBag bag;
     control.UserControl_WriteProperties(bag);
     QSaveFile out(args.at(0));
     if (!out.open(QIODevice::WriteOnly) || out.write(bag.toBytes()) < 0 || !out.commit()) {

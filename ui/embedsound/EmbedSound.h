@@ -1,9 +1,10 @@
 // EmbedSound: a control that keeps a whole WAV file among its saved properties and plays it from
-// memory through the program's one sound player.
+// memory through the program's sound player, on the channel of the game's sounds: one such sound
+// at a time for the whole program, whichever control started it.
 #pragma once
 
-#include "sound/PropBag.h"
 #include "sound/SoundPlayer.h"
+#include "ui/embedsound/PropBag.h"
 
 #include <QByteArray>
 #include <QMessageBox>
@@ -14,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-namespace sound {
+namespace embedsound {
 
 inline constexpr QSize kControlSize{32, 32};
 inline constexpr char kFacePicture[] = ":/pictures/embedsound.ico";
@@ -33,14 +34,14 @@ class EmbedSound : public QWidget {
     // player is the program's sound player unless a test hands in another; it must outlive the
     // control, whose destruction stops the sound. A new control is in run mode, as the running
     // program creates it, and holds the values of a newly placed one.
-    explicit EmbedSound(QWidget* parent = nullptr, SoundPlayer* player = nullptr);
+    explicit EmbedSound(QWidget* parent = nullptr, sound::SoundPlayer* player = nullptr);
     ~EmbedSound() override; // UserControl_Terminate
 
     // Hands MemWav to the player with the flags of the three settings, after every pending event
     // has been handled. True when the request was handed over, False without a sound (or when the
     // control went away during the wait). Handlers of the program run inside this call.
     bool PlaySound();
-    // Stops whatever sound the program plays, whichever control started it. Always False.
+    // Stops whatever game sound plays, whichever control started it (speech plays on). Always False.
     bool StopSound();
 
     // Design mode only: in run mode the read throws ControlError 393, the write 382, and nothing
@@ -89,7 +90,7 @@ class EmbedSound : public QWidget {
     void UserControl_Terminate();
     void EmbedFile();
     void showMessage(const ControlMessage& message);
-    SoundPlayer& player();
+    sound::SoundPlayer& player();
 
     QString SndFile_;
     bool LoopSnd_ = false;
@@ -98,9 +99,9 @@ class EmbedSound : public QWidget {
     std::optional<QByteArray> MemWav_;
 
     bool userMode_ = true;
-    SoundPlayer* player_;
+    sound::SoundPlayer* player_;
     MessageHandler messageHandler_;
     QPixmap face_; // loaded at the first design-mode paint
 };
 
-} // namespace sound
+} // namespace embedsound

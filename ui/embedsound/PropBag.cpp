@@ -1,12 +1,12 @@
 // The saved-properties store and its encoding.
-#include "sound/PropBag.h"
+#include "ui/embedsound/PropBag.h"
 
 #include <QDataStream>
 #include <QIODevice>
 #include <QMetaType>
 #include <QtEndian>
 
-namespace sound {
+namespace embedsound {
 
 namespace {
 // Pinned so that a store saved by one build reads back in another.
@@ -98,4 +98,4 @@ PropBag PropBag::fromBytes(const QByteArray& bytes, bool* ok) {
     return bag;
 }
 
-} // namespace sound
+} // namespace embedsound

@@ -1,6 +1,6 @@
 // Embedding a file in design mode: what MemWav holds afterwards, what the host is told and the
 // message boxes, for good files, empty and missing ones, and the same path twice.
-#include "sound/EmbedSound.h"
+#include "ui/embedsound/EmbedSound.h"
 
 #include "sound/tests/RecordingPlayer.h"
 
@@ -16,10 +16,10 @@
 #include <cerrno>
 #include <system_error>
 
-namespace sound {
+namespace embedsound {
 namespace {
 
-using testing::RecordingPlayer;
+using sound::testing::RecordingPlayer;
 
 class EmbedFileTest : public ::testing::Test {
   protected:
@@ -179,4 +179,4 @@ TEST_F(EmbedFileTest, WithoutAHandlerTheErrorIsARealMessageBox) {
 }
 
 } // namespace
-} // namespace sound
+} // namespace embedsound

@@ -1,8 +1,8 @@
 // The control with a recording player: defaults, flags, saved properties, run-mode errors,
 // the yield before playing, stopping, size and visibility.
-#include "sound/EmbedSound.h"
-#include "sound/ControlError.h"
+#include "ui/embedsound/EmbedSound.h"
 #include "sound/SoundFlags.h"
+#include "ui/embedsound/ControlError.h"
 
 #include "sound/tests/RecordingPlayer.h"
 #include "sound/tests/WaveFiles.h"
@@ -14,13 +14,16 @@
 
 #include <memory>
 
-namespace sound {
+namespace embedsound {
 namespace {
 
-using testing::RecordingPlayer;
+using sound::SND_ASYNC;
+using sound::SND_MEMORY;
+using sound::SND_NODEFAULT;
+using sound::testing::RecordingPlayer;
 
 QByteArray someSound() {
-    return testing::withTrailingZero(testing::toneFile(8000, 400, 0.01));
+    return sound::testing::withTrailingZero(sound::testing::toneFile(8000, 400, 0.01));
 }
 
 PropBag storeWithSound(const QByteArray& memWav) {
@@ -77,7 +80,8 @@ TEST_P(PlaySoundFlags, SettingsGiveTheRequestsFlags) {
     EXPECT_TRUE(control->PlaySound());
     ASSERT_EQ(player.requests.size(), 1u);
     EXPECT_EQ(player.requests[0].flags, c.flags);
-    EXPECT_EQ(player.requests[0].image, someSound()); // MemWav itself, trailing 0 included
+    EXPECT_EQ(player.requests[0].channel, sound::Channel::Effects); // one game sound at a time
+    EXPECT_EQ(player.requests[0].image, someSound());               // MemWav itself, trailing 0 included
 }
 
 // 6 = memory | no default, + 8 loop, + 16 no stop, + 1 async.
@@ -233,6 +237,7 @@ TEST_F(EmbedSoundTest, StopSoundHandsOverTheEmptyTextWithFlags7AndReturnsFalse) 
     for (const auto& request : player.requests) {
         EXPECT_EQ(request.flags, SND_MEMORY | SND_NODEFAULT | SND_ASYNC);
         EXPECT_EQ(request.image, QByteArray(1, '\0'));
+        EXPECT_EQ(request.channel, sound::Channel::Effects); // speech is not the control's to stop
     }
 }
 
@@ -353,4 +358,4 @@ TEST_F(EmbedSoundTest, TheFaceIsPaintedOnlyInDesignMode) {
 }
 
 } // namespace
-} // namespace sound
+} // namespace embedsound

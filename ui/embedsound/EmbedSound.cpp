@@ -1,9 +1,9 @@
 // The sound control: its settings, saved properties, embedding a file and playing it.
-#include "sound/EmbedSound.h"
+#include "ui/embedsound/EmbedSound.h"
 
-#include "sound/ControlError.h"
 #include "sound/SoundFlags.h"
 #include "sound/SoundLayer.h"
+#include "ui/embedsound/ControlError.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,7 +15,13 @@
 #include <filesystem>
 #include <system_error>
 
-namespace sound {
+namespace embedsound {
+
+using sound::SND_ASYNC;
+using sound::SND_LOOP;
+using sound::SND_MEMORY;
+using sound::SND_NODEFAULT;
+using sound::SND_NOSTOP;
 
 namespace {
 
@@ -36,7 +42,7 @@ inline constexpr std::byte kEmptyText[1] = {std::byte{0}};
 
 } // namespace
 
-EmbedSound::EmbedSound(QWidget* parent, SoundPlayer* player) : QWidget(parent), player_(player) {
+EmbedSound::EmbedSound(QWidget* parent, sound::SoundPlayer* player) : QWidget(parent), player_(player) {
     setFixedSize(kControlSize);
     setVisible(false);
 }
@@ -45,8 +51,8 @@ EmbedSound::~EmbedSound() {
     UserControl_Terminate();
 }
 
-SoundPlayer& EmbedSound::player() {
-    return player_ ? *player_ : SoundLayer::instance();
+sound::SoundPlayer& EmbedSound::player() {
+    return player_ ? *player_ : sound::SoundLayer::instance();
 }
 
 void EmbedSound::UserControl_Terminate() {
@@ -73,13 +79,14 @@ bool EmbedSound::PlaySound() {
         return false;
     // The player takes what it needs before it returns (or waits for a synchronous sound), so
     // MemWav_ may change as soon as this call is over.
-    player().play(std::as_bytes(std::span(MemWav_->constData(), static_cast<std::size_t>(MemWav_->size()))),
+    player().play(sound::Channel::Effects,
+                  std::as_bytes(std::span(MemWav_->constData(), static_cast<std::size_t>(MemWav_->size()))),
                   flags);
     return true;
 }
 
 bool EmbedSound::StopSound() {
-    player().play(kEmptyText, SND_MEMORY | SND_NODEFAULT | SND_ASYNC);
+    player().play(sound::Channel::Effects, kEmptyText, SND_MEMORY | SND_NODEFAULT | SND_ASYNC);
     return false;
 }
 
@@ -232,4 +239,4 @@ void EmbedSound::UserControl_Resize() {
     setFixedSize(kControlSize);
 }
 
-} // namespace sound
+} // namespace embedsound

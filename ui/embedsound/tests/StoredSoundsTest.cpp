@@ -1,21 +1,23 @@
 // The main window's two stored sound controls as the binary carries them, what they play, and the
 // design-time tool that makes them.
-#include "sound/StoredSounds.h"
-#include "sound/EmbedSound.h"
+#include "ui/embedsound/StoredSounds.h"
+#include "ui/embedsound/EmbedSound.h"
 
 #include "sound/tests/DiskCapture.h"
 #include "sound/tests/RecordingPlayer.h"
 #include "sound/tests/WaveFiles.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
-namespace sound {
+namespace embedsound {
 namespace {
 
-using testing::kAudible;
-using testing::loudStretches;
+using sound::testing::kAudible;
+using sound::testing::loudStretches;
 
 std::uint32_t littleEndian32(const QByteArray& a, int at) {
     return std::uint8_t(a[at]) | std::uint8_t(a[at + 1]) << 8 | std::uint8_t(a[at + 2]) << 16 |
@@ -44,7 +46,7 @@ TEST(StoredSounds, EachHoldsOnlySndFileAndMemWavWithTheFileAndATrailingZero) {
         EXPECT_EQ(littleEndian32(memWav, 4) + 8, std::uint32_t(c.elements - 1)); // the file ends before the 0
         EXPECT_EQ(littleEndian32(memWav, 24), c.rate);
 
-        testing::RecordingPlayer player;
+        sound::testing::RecordingPlayer player;
         EmbedSound control(nullptr, &player);
         control.UserControl_ReadProperties(bag);
         EXPECT_FALSE(control.LoopSnd());
@@ -53,7 +55,7 @@ TEST(StoredSounds, EachHoldsOnlySndFileAndMemWavWithTheFileAndATrailingZero) {
     }
 }
 
-class StoredSoundsPlaying : public testing::DiskCapture {
+class StoredSoundsPlaying : public sound::testing::DiskCapture {
   protected:
     // The main window's two controls, loaded from the binary in run mode.
     void SetUp() override {
@@ -102,9 +104,53 @@ TEST_F(StoredSoundsPlaying, TheCrashSoundCutsOffTheLevelCompleteSound) {
 
 TEST_F(StoredSoundsPlaying, AStopOfEitherControlSilencesTheOthersSound) {
     PlayEffect(1);
-    ASSERT_TRUE(layer().isPlaying());
+    ASSERT_TRUE(layer().isPlaying(sound::Channel::Effects));
     EmbedSound1[1]->StopSound();
-    EXPECT_FALSE(layer().isPlaying());
+    EXPECT_FALSE(layer().isPlaying(sound::Channel::Effects));
+}
+
+// A control whose StopSnd is False asks not to interrupt: while the other's sound plays its
+// request is dropped, and PlaySound still reports it handed over.
+TEST_F(StoredSoundsPlaying, AControlThatMayNotInterruptIsDroppedAndStillReturnsTrue) {
+    EmbedSound polite;
+    PropBag bag;
+    bag.WriteProperty(QStringLiteral("MemWav"),
+                      sound::testing::withTrailingZero(sound::testing::toneFile(22050, 2000, 0.2)), 0);
+    polite.UserControl_ReadProperties(bag);
+    polite.setStopSnd(false);
+    const double mark = capturedSeconds();
+    PlayEffect(1);
+    waitForOutput(mark, 0.1);
+    EXPECT_TRUE(polite.PlaySound());
+    waitForOutput(mark, 1.123 + 0.3);
+    const auto windows = capture();
+    const auto stretches = loudStretches(windows, kAudible);
+    ASSERT_FALSE(stretches.empty());
+    // The level-complete sound played out in full and nothing followed it.
+    EXPECT_NEAR(stretches.back().last - stretches.front().first + 1, windowsOf(1.123), 3);
+}
+
+// No device at all: nothing is heard, nothing is said, and the controls still report their
+// requests as handed over.
+TEST(StoredSoundsWithoutDevice, TheGamePlaysOnInSilence) {
+    sound::SoundLayer& layer = sound::SoundLayer::instance();
+    layer.close();
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    layer.open();
+    ASSERT_TRUE(layer.settle(sound::testing::kSettle));
+    ASSERT_FALSE(layer.isOpen());
+
+    EmbedSound control;
+    control.UserControl_ReadProperties(storedBag(kLevelCompleteSound));
+    EXPECT_TRUE(control.PlaySound());
+    control.setSyncSnd(true);
+    EXPECT_TRUE(control.PlaySound()); // returns: there is no sound to wait for
+    EXPECT_FALSE(layer.isPlaying(sound::Channel::Effects));
+    EXPECT_FALSE(control.StopSound());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && qobject_cast<QMessageBox*>(w)) << "a message was shown";
+    layer.close();
+    EXPECT_TRUE(layer.settle(sound::testing::kSettle));
 }
 
 // The design-time tool, run as the build runs it.
@@ -131,7 +177,7 @@ class EmbedTool : public ::testing::Test {
 };
 
 TEST_F(EmbedTool, SavesAControlWithOnlySndFileAndMemWavAndPrintsItsMessage) {
-    const QByteArray wav = testing::toneFile(11025, 440, 0.2);
+    const QByteArray wav = sound::testing::toneFile(11025, 440, 0.2);
     QFile file(dir.filePath(QStringLiteral("beep.wav")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(wav);
@@ -149,7 +195,8 @@ TEST_F(EmbedTool, SavesAControlWithOnlySndFileAndMemWavAndPrintsItsMessage) {
     keys.sort();
     EXPECT_EQ(keys, (QStringList{QStringLiteral("MemWav"), QStringLiteral("SndFile")}));
     EXPECT_EQ(bag.ReadProperty(QStringLiteral("SndFile")).toString(), QStringLiteral("beep.wav"));
-    EXPECT_EQ(bag.ReadProperty(QStringLiteral("MemWav")).toByteArray(), testing::withTrailingZero(wav));
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("MemWav")).toByteArray(),
+              sound::testing::withTrailingZero(wav));
 }
 
 TEST_F(EmbedTool, AFileThatCannotBeEmbeddedFailsTheToolAndWritesNothing) {
@@ -159,4 +206,4 @@ TEST_F(EmbedTool, AFileThatCannotBeEmbeddedFailsTheToolAndWritesNothing) {
 }
 
 } // namespace
-} // namespace sound
+} // namespace embedsound
