@@ -3,11 +3,14 @@
 
 #include "desktop/X11Surface.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace desktop {
 
 void settleApplication(const Platform& platform) {
+    // The desktop entry the game's windows belong to (glim.desktop), whatever the program file is
+    // called: a Wayland desktop matches a window's app id to it for the entry's name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("glim"));
     if (platform.kind() != Platform::Kind::X11)
         return;
     // The playfield's surface is a child of the playfield's own X window, so the playfield needs

@@ -138,6 +138,11 @@ void Form1::showOnGameOutput() {
         showMaximized();
 }
 
+void Form1::carryTaskbarEntry(const QString& caption) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowTitle(caption);
+}
+
 // The scene keeps the middle of the window, in whole pixels.
 void Form1::resizeEvent(QResizeEvent*) {
     c_.Scene->move((width() - c_.Scene->width()) / 2, (height() - c_.Scene->height()) / 2);
