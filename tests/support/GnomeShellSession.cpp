@@ -24,8 +24,8 @@ inline constexpr const char* kWaylandName = "glim-gnome";
 inline constexpr auto kStartTimeout = 60s;
 
 // One line per window the shell manages, its fields between tabs (see DesktopWindow). Listed: in
-// the tab list of every workspace, which is what Alt+Tab offers; the overview shows the same
-// windows (neither shows a window that skips the taskbar).
+// the tab list and not skipping the taskbar, the windows Alt+Tab offers (the shell's getWindows
+// in altTab.js); the overview shows the same windows.
 const char* const kListWindows =
     "(() => { const Meta = imports.gi.Meta; "
     "const tab = global.display.get_tab_list(Meta.TabList.NORMAL_ALL, null); "
@@ -33,7 +33,8 @@ const char* const kListWindows =
     "=> { "
     "const r = w.get_frame_rect(); "
     "return [w.get_pid(), (w.get_title() || '').replace(/[\\t\\n]/g, ' '), w.get_wm_class() || '', "
-    "w.get_client_type() == Meta.WindowClientType.X11 ? 1 : 0, tab.includes(w) ? 1 : 0, w.has_focus() ? 1 : "
+    "w.get_client_type() == Meta.WindowClientType.X11 ? 1 : 0, tab.includes(w) && !w.skip_taskbar ? 1 : 0, "
+    "w.has_focus() ? 1 : "
     "0, "
     "w.is_fullscreen() ? 1 : 0, (w.demands_attention || w.urgent) ? 1 : 0, r.x, r.y, r.width, r.height]"
     ".join('\\t'); }).join('\\n'); })()";

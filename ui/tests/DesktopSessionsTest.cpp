@@ -203,7 +203,27 @@ class OnADesktop : public ::testing::TestWithParam<Path> {
         return terminal;
     }
 
-    void altTab() { ASSERT_TRUE(session_->sendKeys("+Alt_L Tab sleep:300 -Alt_L")) << session_->problem(); }
+    // Alt+Tab, until `to` has the keyboard. A desktop under load now and then lets an Alt+Tab go
+    // by (GNOME Shell 1 in 6 with six sessions side by side, the switcher left open or never
+    // shown), so one that moved nothing within a few seconds is closed with Escape and made again,
+    // and the tries it took are told.
+    ::testing::AssertionResult altTabTo(const SessionProgram& to) {
+        for (int tries = 1; tries <= 3; ++tries) {
+            if (tries > 1 && !session_->sendKeys("Escape"))
+                break;
+            if (!session_->sendKeys("+Alt_L Tab sleep:300 -Alt_L"))
+                break;
+            if (test_support::waitUntil([&] { return hasTheKeyboard(to); }, tries < 3 ? 5s : kAnswerTimeout,
+                                        "Alt+Tab", 100ms)) {
+                if (tries > 1)
+                    std::cout << "Alt+Tab took " << tries << " tries\n";
+                return ::testing::AssertionSuccess();
+            }
+        }
+        return ::testing::AssertionFailure()
+               << "three Alt+Tab did not reach the window; " << session_->problem()
+               << "\nwindows:" << test_support::describe(session_->windows());
+    }
 
     QTemporaryDir folder_;
     std::unique_ptr<DesktopSession> session_;
@@ -220,17 +240,13 @@ TEST_P(OnADesktop, OneListedWindowStandsForTheGameAndKeepsTheKeysAcrossAltTab) {
 
     auto terminal = startTerminal();
     ASSERT_FALSE(hasTheKeyboard(*game));
-    altTab();
-    ASSERT_TRUE(waitForTheKeyboard(*game)) << "back from the other program";
+    ASSERT_TRUE(altTabTo(*game)) << "back from the other program";
     EXPECT_TRUE(enterStartsTheLevel(*game));
 
     // Away and back during the level. F1 shows the help whether or not the level paused as the
     // game lost the keyboard (Qt's X11 platform may not count a focus gone for a moment).
-    altTab();
-    EXPECT_TRUE(test_support::waitUntil([&] { return hasTheKeyboard(*terminal); }, kAnswerTimeout,
-                                        "the other program taking the keyboard", 100ms));
-    altTab();
-    ASSERT_TRUE(waitForTheKeyboard(*game)) << "back during the level";
+    EXPECT_TRUE(altTabTo(*terminal)) << "away during the level";
+    ASSERT_TRUE(altTabTo(*game)) << "back during the level";
     EXPECT_TRUE(keyDoes(*game, "F1", "help shown"));
     EXPECT_EQ(screen("level"), "");
     ASSERT_NO_FATAL_FAILURE(expectOneListedWindow(*game));
@@ -276,9 +292,7 @@ TEST_P(OnADesktop, ALaterStartBringsTheGameInFrontOfAnotherProgramOrAsksForAtten
     ASSERT_NO_FATAL_FAILURE(expectOneListedWindow(*game));
 
     // And once more from a terminal, which has no activation to hand on.
-    altTab();
-    ASSERT_TRUE(test_support::waitUntil([&] { return hasTheKeyboard(*terminal); }, kAnswerTimeout,
-                                        "the other program taking the keyboard", 100ms));
+    ASSERT_TRUE(altTabTo(*terminal));
     auto fromTerminal = startGame(false);
     EXPECT_EQ(fromTerminal->exitCode(kAnswerTimeout), 0) << fromTerminal->output();
     if (GetParam().terminalStartComesToFront) {
