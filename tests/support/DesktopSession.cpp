@@ -17,9 +17,6 @@
 #include <unistd.h>
 
 namespace test_support {
-namespace {
-
-inline constexpr auto kStopTimeout = 10s;
 
 std::string readFile(const std::string& path) {
     std::ifstream in{path};
@@ -27,6 +24,49 @@ std::string readFile(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+bool accepts(const std::string& path) {
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    path.copy(a.sun_path, sizeof a.sun_path - 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool ok = fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+    if (fd >= 0)
+        close(fd);
+    return ok;
+}
+
+std::vector<DesktopWindow> windowsFrom(const std::string& text) {
+    std::vector<DesktopWindow> all;
+    std::istringstream lines{text};
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields{line};
+        std::vector<std::string> f;
+        for (std::string field; std::getline(fields, field, '\t');)
+            f.push_back(field);
+        if (f.size() != 12)
+            continue;
+        DesktopWindow w;
+        w.pid = std::atol(f[0].c_str());
+        w.title = f[1];
+        w.appId = f[2];
+        w.x11 = f[3] == "1";
+        w.listed = f[4] == "1";
+        w.focused = f[5] == "1";
+        w.fullScreen = f[6] == "1";
+        w.demandsAttention = f[7] == "1";
+        w.x = std::atoi(f[8].c_str());
+        w.y = std::atoi(f[9].c_str());
+        w.width = std::atoi(f[10].c_str());
+        w.height = std::atoi(f[11].c_str());
+        all.push_back(w);
+    }
+    return all;
+}
+
+namespace {
+
+inline constexpr auto kStopTimeout = 10s;
 
 // A word for the shell, quoted so that it stays one whatever it holds.
 std::string quoted(const std::string& word) {
@@ -194,18 +234,10 @@ bool DesktopSession::startBuses() {
             return false;
         }
     }
-    const auto accepts = [](const std::string& address) {
-        const std::string path = address.substr(address.find('=') + 1);
-        sockaddr_un a{};
-        a.sun_family = AF_UNIX;
-        path.copy(a.sun_path, sizeof a.sun_path - 1);
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool ok = fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
-        if (fd >= 0)
-            close(fd);
-        return ok;
+    const auto listens = [](const std::string& address) {
+        return accepts(address.substr(address.find('=') + 1));
     };
-    if (!waitUntil([&] { return accepts(busAddress_) && accepts(systemBusAddress_); }, 30s,
+    if (!waitUntil([&] { return listens(busAddress_) && listens(systemBusAddress_); }, 30s,
                    "the session's buses")) {
         failure_ = "dbus-daemon did not start; its log:\n" + logTail(folder_ + "/dbus.log", 10);
         return false;

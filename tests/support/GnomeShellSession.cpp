@@ -9,11 +9,7 @@
 #include "tests/support/WaitUntil.h"
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace test_support {
@@ -38,24 +34,6 @@ const char* const kListWindows =
     "0, "
     "w.is_fullscreen() ? 1 : 0, (w.demands_attention || w.urgent) ? 1 : 0, r.x, r.y, r.width, r.height]"
     ".join('\\t'); }).join('\\n'); })()";
-
-bool accepts(const std::string& path) {
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    path.copy(a.sun_path, sizeof a.sun_path - 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const bool ok = fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
-    if (fd >= 0)
-        close(fd);
-    return ok;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in{path};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class GnomeShellSession : public DesktopSession {
   public:
@@ -160,34 +138,8 @@ class GnomeShellSession : public DesktopSession {
     }
 
     std::vector<DesktopWindow> windows() override {
-        std::vector<DesktopWindow> all;
         const auto answer = eval(kListWindows);
-        if (!answer)
-            return all;
-        std::istringstream lines{*answer};
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream fields{line};
-            std::vector<std::string> f;
-            for (std::string field; std::getline(fields, field, '\t');)
-                f.push_back(field);
-            if (f.size() != 12)
-                continue;
-            DesktopWindow w;
-            w.pid = std::atol(f[0].c_str());
-            w.title = f[1];
-            w.appId = f[2];
-            w.x11 = f[3] == "1";
-            w.listed = f[4] == "1";
-            w.focused = f[5] == "1";
-            w.fullScreen = f[6] == "1";
-            w.demandsAttention = f[7] == "1";
-            w.x = std::atoi(f[8].c_str());
-            w.y = std::atoi(f[9].c_str());
-            w.width = std::atoi(f[10].c_str());
-            w.height = std::atoi(f[11].c_str());
-            all.push_back(w);
-        }
-        return all;
+        return answer ? windowsFrom(*answer) : std::vector<DesktopWindow>{};
     }
 
     bool sendKeys(const std::string& keys) override { return askTool("keys " + keys).value_or("") == "ok"; }

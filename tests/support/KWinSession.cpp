@@ -15,9 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace test_support {
@@ -37,17 +34,6 @@ const char* const kListWindows =
     "c.active ? 1 : 0, c.fullScreen ? 1 : 0, c.demandsAttention ? 1 : 0, c.x, c.y, c.width, "
     "c.height].join('\\t'))"
     ".join('\\n'))";
-
-bool accepts(const std::string& path) {
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    path.copy(a.sun_path, sizeof a.sun_path - 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const bool ok = fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
-    if (fd >= 0)
-        close(fd);
-    return ok;
-}
 
 // The arguments of a running process, from /proc.
 std::vector<std::string> argumentsOf(const std::filesystem::path& process) {
@@ -153,34 +139,8 @@ class KWinSession : public DesktopSession {
     }
 
     std::vector<DesktopWindow> windows() override {
-        std::vector<DesktopWindow> all;
         const auto answer = script(kListWindows);
-        if (!answer)
-            return all;
-        std::istringstream lines{*answer};
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream fields{line};
-            std::vector<std::string> f;
-            for (std::string field; std::getline(fields, field, '\t');)
-                f.push_back(field);
-            if (f.size() != 12)
-                continue;
-            DesktopWindow w;
-            w.pid = std::atol(f[0].c_str());
-            w.title = f[1];
-            w.appId = f[2];
-            w.x11 = f[3] == "1";
-            w.listed = f[4] == "1";
-            w.focused = f[5] == "1";
-            w.fullScreen = f[6] == "1";
-            w.demandsAttention = f[7] == "1";
-            w.x = std::atoi(f[8].c_str());
-            w.y = std::atoi(f[9].c_str());
-            w.width = std::atoi(f[10].c_str());
-            w.height = std::atoi(f[11].c_str());
-            all.push_back(w);
-        }
-        return all;
+        return answer ? windowsFrom(*answer) : std::vector<DesktopWindow>{};
     }
 
     bool sendKeys(const std::string& keys) override { return askTool("keys " + keys).value_or("") == "ok"; }

@@ -17,6 +17,8 @@
 #include <QJsonDocument>
 #include <QThread>
 
+#include "KeySteps.h"
+
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -80,30 +82,12 @@ int main(int argc, char** argv) {
         if (verb == QLatin1String("quit"))
             break;
         if (verb == QLatin1String("keys")) {
-            QString unknown;
-            for (QString name : rest.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                if (name.startsWith(QLatin1String("sleep:"))) {
-                    QThread::msleep(name.mid(6).toUInt());
-                    continue;
-                }
-                const QChar how = name.front();
-                if ((how == QLatin1Char('+') || how == QLatin1Char('-')) && name.size() > 1)
-                    name = name.mid(1);
+            const QString unknown = playKeys(rest, [&](const QString& name, bool down) {
                 const KeySym sym = XStringToKeysym(name.toLatin1().constData());
-                if (sym == NoSymbol) {
-                    unknown += QLatin1Char(' ') + name;
-                    continue;
-                }
-                const bool press = how != QLatin1Char('-');
-                const bool release = how != QLatin1Char('+');
-                if (press)
-                    key(sym, true);
-                if (press && release)
-                    QThread::msleep(40);
-                if (release)
-                    key(sym, false);
-                QThread::msleep(60);
-            }
+                if (sym != NoSymbol)
+                    key(sym, down);
+                return sym != NoSymbol;
+            });
             answer(unknown.isEmpty() ? QStringLiteral("ok")
                                      : QStringLiteral("error: unknown keys") + unknown);
         } else if (verb == QLatin1String("eval")) {

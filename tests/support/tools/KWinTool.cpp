@@ -24,6 +24,8 @@
 
 #include <wayland-client.h>
 
+#include "KeySteps.h"
+
 #include "fake-input-client-protocol.h"
 #include "plasma-window-management-client-protocol.h"
 #include "xdg-activation-v1-client-protocol.h"
@@ -220,32 +222,16 @@ int main(int argc, char** argv) {
         if (verb == QLatin1String("quit"))
             break;
         if (verb == QLatin1String("keys")) {
-            QString unknown;
-            for (QString name : rest.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                if (name.startsWith(QLatin1String("sleep:"))) {
-                    QThread::msleep(name.mid(6).toUInt());
-                    continue;
-                }
-                const QChar how = name.front();
-                if ((how == QLatin1Char('+') || how == QLatin1Char('-')) && name.size() > 1)
-                    name = name.mid(1);
+            const QString unknown = playKeys(rest, [&](const QString& name, bool down) {
                 const int code = keyCode(name);
-                if (code < 0) {
-                    unknown += QLatin1Char(' ') + name;
-                    continue;
-                }
-                const bool press = how != QLatin1Char('-');
-                const bool release = how != QLatin1Char('+');
-                if (press)
-                    org_kde_kwin_fake_input_keyboard_key(globals.fakeInput, code, 1);
+                if (code < 0)
+                    return false;
+                org_kde_kwin_fake_input_keyboard_key(globals.fakeInput, code, down ? 1 : 0);
                 wl_display_flush(display);
-                if (press && release)
-                    QThread::msleep(40);
-                if (release)
-                    org_kde_kwin_fake_input_keyboard_key(globals.fakeInput, code, 0);
-                wl_display_roundtrip(display);
-                QThread::msleep(60);
-            }
+                if (!down)
+                    wl_display_roundtrip(display);
+                return true;
+            });
             answer(unknown.isEmpty() ? QStringLiteral("ok")
                                      : QStringLiteral("error: unknown keys") + unknown);
         } else if (verb == QLatin1String("token")) {
