@@ -210,12 +210,18 @@ Subprocess* DesktopSession::startProcess(const std::vector<std::string>& argv,
                                          const std::map<std::string, std::string>& env,
                                          const std::string& log) {
     // A shell watches the test program and ends the process should the program die without
-    // ending the session; it passes a TERM on.
+    // ending the session: asked first, then, 10 s on, its whole group (the shell's own, which
+    // holds Xwayland and whatever else it started) is killed, and the session's folder removed.
+    // It passes a TERM on.
+    const std::string test = std::to_string(getpid());
     const std::string watch =
         "exec >>\"$0\" 2>&1 </dev/null; \"$@\" & w=$!; trap 'kill $w' TERM; "
         "while kill -0 " +
-        std::to_string(getpid()) +
-        " 2>/dev/null && kill -0 $w 2>/dev/null; do sleep 0.5; done; kill $w 2>/dev/null; wait $w";
+        test +
+        " 2>/dev/null && kill -0 $w 2>/dev/null; do sleep 0.5; done; kill $w 2>/dev/null; "
+        "n=0; while kill -0 $w 2>/dev/null && [ $n -lt 20 ]; do sleep 0.5; n=$((n + 1)); done; "
+        "kill -0 " +
+        test + " 2>/dev/null || rm -rf '" + folder_ + "'; kill -9 0";
     std::vector<std::string> command{"/bin/sh", "-c", watch, log};
     command.insert(command.end(), argv.begin(), argv.end());
     processes_.push_back(std::make_unique<Subprocess>(command, env));
