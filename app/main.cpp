@@ -1,13 +1,13 @@
 // Glim's entry point: the application object, the fonts, and the launcher window, which does the
 // rest in its handlers.
 #include "app/CommandLine.h"
+#include "desktop/Activation.h"
 #include "desktop/ApplicationSettings.h"
 #include "desktop/DisplayCheck.h"
 #include "desktop/FontConfigLoad.h"
 #include "desktop/OneGame.h"
 #include "desktop/Platform.h"
 #include "desktop/PlatformStart.h"
-#include "desktop/qtprivate/X11Time.h"
 #include "display/ScreenModule.h"
 #include "gamepad/Gamepad.h"
 #include "input/PadKeys.h"
@@ -18,6 +18,7 @@
 #include "texts/Translations.h"
 #include "ui/Form1.h"
 #include "ui/Form2.h"
+#include "ui/LaterStart.h"
 #include "ui/StartLog.h"
 #include "widgets/Fonts.h"
 #include "widgets/GameStyle.h"
@@ -36,11 +37,12 @@ namespace {
 // How long after a window first takes the keyboard the sound device opens.
 inline constexpr auto kSoundAfterFocus = std::chrono::milliseconds(150);
 
-desktop::OneGame claimDesktop(const desktop::Platform& platform) {
+desktop::OneGame claimDesktop(const desktop::Platform& platform, const desktop::StartActivation& activation) {
     const auto name = desktop::desktopName(platform, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     if (!name)
         return desktop::OneGame::alone();
-    return desktop::OneGame::claim(desktop::guardName(geteuid(), *name));
+    return desktop::OneGame::claim(desktop::guardName(geteuid(), *name), desktop::kFirstGameAnswerTimeout,
+                                   [&] { return activation.toHandOn(platform); });
 }
 
 // Qt's -display names the display the windows go to; it becomes $DISPLAY for the rest of the
@@ -68,6 +70,8 @@ int main(int argc, char* argv[]) {
     }
     ui::startStage("display checked");
     desktop::FontConfigLoad fontConfig; // read while the application connects to the display
+    // Before the application, which takes X11's startup id out of the environment.
+    const desktop::StartActivation activation = desktop::StartActivation::fromEnvironment();
     desktop::watchPlatformStart(displayCheck.target());
     QApplication app(argc, argv);
     desktop::platformStarted();
@@ -78,14 +82,18 @@ int main(int argc, char* argv[]) {
     displayCheck.release(); // the application's own connection now keeps the server up
     ui::startStage("application");
     // One game per desktop, settled before the main window records and switches the screen's
-    // mode: a second start brings the first game to the front and ends.
-    desktop::OneGame oneGame = claimDesktop(platform);
+    // mode: a second start brings the first game to the front, handing it the activation the desktop
+    // gave this start, and ends.
+    desktop::OneGame oneGame = claimDesktop(platform, activation);
+    if (!oneGame.plays())
+        activation.finishWithoutWindow(platform);
     if (oneGame.role() == desktop::OneGame::Role::SecondAnswered)
         return 0;
     if (oneGame.role() == desktop::OneGame::Role::SecondSilent) {
         std::fprintf(stderr, "glim: a game already runs on this desktop but does not answer\n");
         return 1;
     }
+    activation.useForThisStart(platform);
     if (!oneGame.maySwitchMode())
         std::fprintf(stderr, "glim: the one-game guard of this desktop cannot be had; the display's mode is "
                              "left as it is\n");
@@ -147,11 +155,9 @@ int main(int argc, char* argv[]) {
                      });
     // A later start on this desktop acts as the launcher's resize does: the main window is shown
     // (loaded again if it was closed on its own) and takes the focus back from whatever program
-    // has it now.
-    oneGame.serve([&launcher, &platform] {
-        if (platform.kind() == desktop::Platform::Kind::X11)
-            desktop::takeTheServersTimeNow();
-        launcher.Form_Resize();
+    // has it now, where the desktop lets it.
+    oneGame.serve([&launcher, &platform](const std::string& handedOn) {
+        ui::comeBackForLaterStart(launcher, platform, handedOn);
     });
     return QApplication::exec();
 }

@@ -3,7 +3,7 @@
 
 #include "desktop/X11Surface.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstring>
 #include <exception>
@@ -50,6 +50,11 @@ void reportUncaughtErrors() {
 }
 
 void applyApplicationSettings(const Platform& platform) {
+    // The desktop entry the game's windows belong to (glim.desktop), whatever the program file is
+    // called: a Wayland desktop matches a window's app id to it for the entry's name and icon, an X11
+    // desktop the windows' class, which Qt takes from the application's name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("glim"));
+    QCoreApplication::setApplicationName(QStringLiteral("glim"));
     if (platform.kind() != Platform::Kind::X11)
         return;
     // The playfield's surface is a child of the playfield's own X window, so the playfield needs

@@ -11,9 +11,10 @@ namespace desktop {
 // other failures of the start do, instead of an abort and a core dump.
 void reportUncaughtErrors();
 
-// On X11: widgets are made native windows only where one is asked for (the playfield's, which
-// holds the shared-memory window), and an X error on the playfield's own connection is counted
-// instead of ending the program. Elsewhere nothing is changed.
+// Everywhere: the windows belong to the desktop entry glim.desktop. On X11 also: widgets are made
+// native windows only where one is asked for (the playfield's, which holds the shared-memory
+// window), and an X error on the playfield's own connection is counted instead of ending the
+// program.
 void applyApplicationSettings(const Platform& platform);
 
 } // namespace desktop

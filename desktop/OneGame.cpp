@@ -1,7 +1,10 @@
 // The desktop's guard, its socket, and the exchange between a second start and the first game.
 #include "desktop/OneGame.h"
 
+#include "desktop/StartRequest.h"
+
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -22,7 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A second start asks with this byte and the first game answers with it.
+// The first game answers a later start's request (StartRequest.h) with this byte.
 inline constexpr char kToFront = 'F';
 inline constexpr auto kRetryEvery = std::chrono::milliseconds(10);
 // Starts that may wait in the socket's queue while the game draws a frame.
@@ -79,8 +82,9 @@ enum class Holder {
 };
 
 // Connects to the holder of the guard, and if it is the user's own asks it to come to the front
-// and waits for its answer.
-Holder askHolder(const AbstractAddress& guard, Clock::time_point deadline) {
+// with the activation and waits for its answer.
+Holder askHolder(const AbstractAddress& guard, Clock::time_point deadline,
+                 const OneGame::Activation& activation) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return Holder::Silent;
@@ -104,9 +108,11 @@ Holder askHolder(const AbstractAddress& guard, Clock::time_point deadline) {
         close(fd);
         return Holder::Stranger;
     }
-    // The connection is the request; the game may answer and hang up before this byte arrives,
-    // so a failed send still leaves its answer to be read.
-    (void)send(fd, &kToFront, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    // The connection is the request; the game may answer and hang up before the request arrives
+    // (a game that reads no activation answers at once), so a failed send still leaves its answer
+    // to be read. The request is far smaller than the socket's buffer: it goes out whole.
+    const std::string request = startRequest(activation ? activation() : std::string());
+    (void)send(fd, request.data(), request.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     bool answered = false;
     for (;;) {
         pollfd p{fd, POLLIN, 0};
@@ -151,7 +157,8 @@ OneGame OneGame::alone() {
     return OneGame{};
 }
 
-OneGame OneGame::claim(const std::string& name, std::chrono::milliseconds answerTimeout) {
+OneGame OneGame::claim(const std::string& name, std::chrono::milliseconds answerTimeout,
+                       const Activation& activation) {
     OneGame game;
     game.role_ = Role::Unguarded;
     const auto guard = abstractAddress(name);
@@ -177,7 +184,7 @@ OneGame OneGame::claim(const std::string& name, std::chrono::milliseconds answer
             return game;
         // Held: the holder may be between its bind and its listen, so a refused connection is
         // tried again until the deadline; the bind too, in case the holder ends meanwhile.
-        switch (askHolder(*guard, deadline)) {
+        switch (askHolder(*guard, deadline, activation)) {
         case Holder::Answered:
             game.role_ = Role::SecondAnswered;
             return game;
@@ -196,19 +203,60 @@ OneGame OneGame::claim(const std::string& name, std::chrono::milliseconds answer
     }
 }
 
+// A start taken from the socket whose request is still on its way: it is read as its bytes come,
+// and finished once the request is whole, the start hangs up, or kRequestWait has passed.
+struct OneGame::Unfinished {
+    int fd = -1;
+    std::string bytes;
+    QSocketNotifier* notifier = nullptr; // deleted later: it may be the one calling
+    QTimer* wait = nullptr;
+};
+
+namespace {
+
+// Reads what a start has sent so far without waiting; true once it has hung up. A request is
+// small: anything beyond what the longest one takes is left unread.
+bool takeWhatArrived(int fd, std::string& bytes) {
+    char chunk[kLongestActivation + 2];
+    while (bytes.size() <= kLongestActivation + 1) {
+        const ssize_t n = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n > 0) {
+            bytes.append(chunk, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n == 0;
+    }
+    return false;
+}
+
+void answer(int start) {
+    // Never blocks: a start that has gone meanwhile simply misses its answer.
+    (void)send(start, &kToFront, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    close(start);
+}
+
+} // namespace
+
 OneGame::OneGame(OneGame&& other) noexcept
     : role_(other.role_), listenFd_(other.listenFd_), bringToFront_(std::move(other.bringToFront_)),
-      notifier_(std::move(other.notifier_)) {
+      notifier_(std::move(other.notifier_)), unfinished_(std::move(other.unfinished_)) {
     other.listenFd_ = -1;
 }
 
 OneGame::~OneGame() {
     notifier_.reset();
+    for (const auto& start : unfinished_) {
+        delete start->notifier;
+        delete start->wait;
+        close(start->fd);
+    }
     if (listenFd_ >= 0)
         close(listenFd_);
 }
 
-void OneGame::serve(std::function<void()> bringToFront) {
+void OneGame::serve(BringToFront bringToFront) {
     bringToFront_ = std::move(bringToFront);
     if (listenFd_ < 0)
         return;
@@ -221,6 +269,7 @@ void OneGame::answerWaitingStarts() {
         return;
     std::array<int, kStartsPerTurn> starts{};
     int own = 0;
+    std::string activation;
     for (int taken = 0; taken < kStartsPerTurn;) {
         const int start = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (start < 0) {
@@ -234,20 +283,51 @@ void OneGame::answerWaitingStarts() {
             close(start);
             continue;
         }
+        // The request is taken whole before the answer: a socket closed with unread bytes would
+        // reset the start's end before it read the answer.
+        std::string bytes;
+        const bool ended = takeWhatArrived(start, bytes);
+        const ReadRequest request = readStartRequest(bytes, ended);
+        if (!request.complete && unfinished_.size() < static_cast<std::size_t>(kStartsPerTurn)) {
+            auto waiting = std::make_unique<Unfinished>();
+            Unfinished* const unfinished = waiting.get();
+            unfinished->fd = start;
+            unfinished->bytes = std::move(bytes);
+            unfinished->notifier = new QSocketNotifier(start, QSocketNotifier::Read);
+            QObject::connect(unfinished->notifier, &QSocketNotifier::activated, [this, unfinished] {
+                const bool hungUp = takeWhatArrived(unfinished->fd, unfinished->bytes);
+                if (readStartRequest(unfinished->bytes, hungUp).complete)
+                    finish(unfinished, hungUp);
+            });
+            unfinished->wait = new QTimer;
+            unfinished->wait->setSingleShot(true);
+            QObject::connect(unfinished->wait, &QTimer::timeout,
+                             [this, unfinished] { finish(unfinished, true); });
+            unfinished->wait->start(kRequestWait);
+            unfinished_.push_back(std::move(waiting));
+            continue;
+        }
+        if (!request.activation.empty())
+            activation = request.activation; // the newest start's counts
         starts[static_cast<std::size_t>(own++)] = start;
     }
     if (own > 0 && bringToFront_)
-        bringToFront_();
-    for (int i = 0; i < own; ++i) {
-        const int start = starts[static_cast<std::size_t>(i)];
-        // The request is the connection itself. Its byte is taken if it is there: a socket closed
-        // with unread bytes would reset the start's end before it read the answer.
-        char request = 0;
-        (void)recv(start, &request, 1, MSG_DONTWAIT);
-        // Never blocks: a start that has gone meanwhile simply misses its answer.
-        (void)send(start, &kToFront, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        close(start);
-    }
+        bringToFront_(activation);
+    for (int i = 0; i < own; ++i)
+        answer(starts[static_cast<std::size_t>(i)]);
+}
+
+void OneGame::finish(Unfinished* start, bool ended) {
+    const ReadRequest request = readStartRequest(start->bytes, ended);
+    start->notifier->setEnabled(false);
+    start->notifier->deleteLater();
+    start->wait->stop();
+    start->wait->deleteLater();
+    const int fd = start->fd;
+    std::erase_if(unfinished_, [start](const auto& waiting) { return waiting.get() == start; });
+    if (bringToFront_)
+        bringToFront_(request.activation);
+    answer(fd);
 }
 
 } // namespace desktop

@@ -1,6 +1,6 @@
 // One game per desktop: the first Glim started on a display by a user holds the desktop's guard; a
-// second start finds it, asks it to come to the front and ends without touching the screen or the
-// table.
+// second start finds it, asks it to come to the front (handing on the activation the desktop gave
+// the new start, StartRequest.h) and ends without touching the screen or the table.
 //
 // The guard is a Unix socket in the abstract namespace, named after the user and the display.
 // Binding the name is the claim: one socket at a time can hold it, and the system lets go of it
@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -29,6 +30,9 @@ inline constexpr std::chrono::milliseconds kFirstGameAnswerTimeout{5000};
 // Later starts answered in one turn of the event loop. A flood of connections then costs each
 // frame a bounded moment; the rest wait for the next turn in the socket's queue.
 inline constexpr int kStartsPerTurn = 64;
+// How long the first game waits for the rest of a request that was not all there when it took the
+// start: a start writes it right after connecting, so only a start that stalls takes this long.
+inline constexpr std::chrono::milliseconds kRequestWait{1000};
 
 // The desktop a game runs on, as part of a name: "x11-:0" for an X display (screen number left
 // out: all screens of a display are one desktop), "wayland-wayland-0" for a Wayland one. Nothing
@@ -50,10 +54,16 @@ class OneGame {
         Alone,          // no desktop to guard (offscreen, minimal): play
     };
 
-    // Binds the guard `name` (see guardName), or reaches the game that holds it. A holder that is
-    // still starting (bound, not yet listening) is waited for, up to `answerTimeout`.
+    // What a later start hands on to the game it reaches (StartRequest.h; "" for none), asked only
+    // when a game is there: the first game does not pay for making it.
+    using Activation = std::function<std::string()>;
+
+    // Binds the guard `name` (see guardName), or reaches the game that holds it and hands it the
+    // activation. A holder that is still starting (bound, not yet listening) is waited for, up to
+    // `answerTimeout`.
     static OneGame claim(const std::string& name,
-                         std::chrono::milliseconds answerTimeout = kFirstGameAnswerTimeout);
+                         std::chrono::milliseconds answerTimeout = kFirstGameAnswerTimeout,
+                         const Activation& activation = {});
 
     // A game on a platform without a desktop.
     static OneGame alone();
@@ -68,22 +78,32 @@ class OneGame {
     // Whether this game may record and switch the screen's mode.
     bool maySwitchMode() const { return role_ != Role::Unguarded; }
 
+    // What the first game does for later starts: come to the front with the activation a start
+    // handed on ("" where it had none).
+    using BringToFront = std::function<void(const std::string& activation)>;
+
     // For the first game: later starts run bringToFront (from the event loop, also inside the
     // frame loop's yield) and are then answered; starts of other users are hung up on unanswered.
-    // Needs a Qt application.
-    void serve(std::function<void()> bringToFront);
+    // Needs a Qt application. The guard stays with this object from here on: it is not moved.
+    void serve(BringToFront bringToFront);
 
     // Answers up to kStartsPerTurn starts waiting on the socket now, bringing the game to the front
-    // once for all of them; what serve() does whenever starts are waiting. Never blocks.
+    // once for all of them, with the newest activation among them; what serve() does whenever
+    // starts are waiting. Never blocks: a start whose request is not all there yet is answered
+    // once it is, or after kRequestWait.
     void answerWaitingStarts();
 
   private:
+    struct Unfinished; // a start whose request is still on its way
+
     OneGame() = default;
+    void finish(Unfinished* start, bool ended);
 
     Role role_ = Role::Alone;
     int listenFd_ = -1;
-    std::function<void()> bringToFront_;
+    BringToFront bringToFront_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::vector<std::unique_ptr<Unfinished>> unfinished_;
 };
 
 } // namespace desktop

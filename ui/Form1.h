@@ -100,6 +100,10 @@ class Form1 : public QWidget, public game::WindowOps {
     // Shows the loaded window over the whole of the game's monitor: maximized where the display switched to
     // 640 x 480, full screen around the scaled scene where it did not.
     void showOnGameMonitor();
+    // Where the main window stands for the game in the taskbar itself (desktop/TaskbarEntry.h): an
+    // ordinary borderless window captioned as the entry, no longer a tool window. Before its native
+    // window is made.
+    void carryTaskbarEntry(const QString& caption);
     // How many device pixels a scene pixel takes on the game's monitor: 1 where the display
     // switched, else the largest whole factor that fits (GameScreen.h).
     int sceneFactor() const { return sceneFactor_; }

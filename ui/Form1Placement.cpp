@@ -37,4 +37,9 @@ void Form1::resizeEvent(QResizeEvent*) {
     c_.Scene->move((width() - c_.Scene->width()) / 2, (height() - c_.Scene->height()) / 2);
 }
 
+void Form1::carryTaskbarEntry(const QString& caption) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowTitle(caption);
+}
+
 } // namespace ui

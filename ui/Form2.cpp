@@ -34,7 +34,10 @@ bool showsBeside(const QRect& frame, const QRect& cover) {
 } // namespace
 
 Form2::Form2(game::RandomSource* random, desktop::Platform platform)
-    : random_(random), platform_(std::move(platform)) {
+    : Form2(random, platform, desktop::taskbarEntryOn(platform)) {}
+
+Form2::Form2(game::RandomSource* random, desktop::Platform platform, desktop::TaskbarEntry entry)
+    : random_(random), platform_(std::move(platform)), entry_(entry) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(texts::launcherCaption());
     setWindowIcon(widgets::programIcon());
@@ -53,12 +56,20 @@ void Form2::Form_Load() {
     form1_->keepChoicesIn(kept_);
     connect(form1_.get(), &Form1::exitClicked, this, [this] { Command4_Click(); });
     connect(form1_.get(), &Form1::unloaded, this, &Form2::mainWindowUnloaded);
-    // A window manager may pull the launcher back from its place far off the screen. As the main
-    // window's owner it stays under the main window, which fills the screen, whatever the window
-    // manager does with its place or when it raises it.
-    winId();
-    form1_->winId();
-    form1_->windowHandle()->setTransientParent(windowHandle());
+    if (entry_ == desktop::TaskbarEntry::MainWindow) {
+        // One window, the one the player plays in, stands for the game: nothing else to list, to
+        // pick or to hand the keyboard to.
+        form1_->carryTaskbarEntry(windowTitle());
+        form1_->installEventFilter(this);
+        form1_->winId();
+    } else {
+        // A window manager may pull the launcher back from its place far off the screen. As the
+        // main window's owner it stays under the main window, which fills the screen, whatever the
+        // window manager does with its place or when it raises it.
+        winId();
+        form1_->winId();
+        form1_->windowHandle()->setTransientParent(windowHandle());
+    }
     startStage("native windows");
     form1_->load();
 }
@@ -166,6 +177,27 @@ void Form2::changeEvent(QEvent* event) {
 void Form2::closeEvent(QCloseEvent*) {
     bool cancel = false;
     Form_Unload(cancel);
+}
+
+void Form2::setVisible(bool visible) {
+    if (entry_ == desktop::TaskbarEntry::MainWindow) {
+        if (visible)
+            Form_Resize();
+        return;
+    }
+    QWidget::setVisible(visible);
+}
+
+// The desktop closes the entry from its overview, its window switcher or its window menu, and the
+// close key closes the window with the focus: the program ends as through the launcher's taskbar
+// button, the main window's close request first. Here the main window has no close of its own that
+// leaves the program running: no entry would be left for the player to bring the game back from.
+bool Form2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form1_.get() && event->type() == QEvent::Close && !unloading_) {
+        bool cancel = false;
+        Form_Unload(cancel);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void endProgram() {

@@ -6,22 +6,35 @@
 #include <QScreen>
 #include <qpa/qplatformnativeinterface.h>
 
-#include <cstdint>
-
 namespace desktop {
 
-void takeTheServersTimeNow() {
+std::optional<std::uint32_t> serversTimeNow() {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!native || !screen)
+    if (!native || !screen || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::nullopt;
+    const auto now = static_cast<std::uint32_t>(
+        reinterpret_cast<quintptr>(native->nativeResourceForScreen("gettimestamp", screen)));
+    if (now == 0)
+        return std::nullopt;
+    return now;
+}
+
+void stampActivationsWith(std::uint32_t time) {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!native || !screen || time == 0)
         return;
     using SetAppTime = void (*)(QScreen*, std::uint32_t);
     const auto setAppTime = reinterpret_cast<SetAppTime>(
         reinterpret_cast<void*>(native->nativeResourceFunctionForScreen("setapptime")));
-    const auto now = static_cast<std::uint32_t>(
-        reinterpret_cast<quintptr>(native->nativeResourceForScreen("gettimestamp", screen)));
-    if (setAppTime && now != 0)
-        setAppTime(screen, now);
+    if (setAppTime)
+        setAppTime(screen, time);
+}
+
+void takeTheServersTimeNow() {
+    if (const auto now = serversTimeNow())
+        stampActivationsWith(*now);
 }
 
 } // namespace desktop

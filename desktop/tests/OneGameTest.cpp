@@ -4,6 +4,8 @@
 #include "desktop/OneGame.h"
 #include "tests/support/WaitUntil.h"
 
+#include "tests/support/WaitUntil.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -147,11 +149,12 @@ class OneGameTest : public ::testing::Test {
 
     // Serves the first game on this thread's event loop while a later start runs on another.
     OneGame::Role startWhileServing(const std::string& name,
-                                    std::chrono::milliseconds timeout = kFirstGameAnswerTimeout) {
+                                    std::chrono::milliseconds timeout = kFirstGameAnswerTimeout,
+                                    const std::string& activation = {}) {
         std::atomic<bool> done = false;
         std::optional<OneGame::Role> second;
         std::thread later([&] {
-            second = OneGame::claim(name, timeout).role();
+            second = OneGame::claim(name, timeout, [&] { return activation; }).role();
             done = true;
         });
         const auto deadline = std::chrono::steady_clock::now() + test_support::kGenerousWait;
@@ -168,7 +171,7 @@ TEST_F(OneGameTest, ASecondStartIsAnsweredOnceTheFirstGameCameToTheFront) {
     EXPECT_TRUE(first.plays());
     EXPECT_TRUE(first.maySwitchMode());
     int broughtToFront = 0;
-    first.serve([&] { ++broughtToFront; });
+    first.serve([&](const std::string&) { ++broughtToFront; });
 
     for (int start = 1; start <= 2; ++start) {
         EXPECT_EQ(startWhileServing(guard()), OneGame::Role::SecondAnswered) << "start " << start;
@@ -177,6 +180,72 @@ TEST_F(OneGameTest, ASecondStartIsAnsweredOnceTheFirstGameCameToTheFront) {
 
     // Another display is another desktop.
     EXPECT_EQ(OneGame::claim(guard("x11-:6")).role(), OneGame::Role::First);
+}
+
+// The activation the desktop gave a later start reaches the first game, which comes to the front
+// with it; a start without one brings it to the front all the same.
+TEST_F(OneGameTest, ALaterStartHandsItsActivationToTheFirstGame) {
+    OneGame first = OneGame::claim(guard());
+    ASSERT_EQ(first.role(), OneGame::Role::First);
+    std::vector<std::string> handed;
+    first.serve([&](const std::string& activation) { handed.push_back(activation); });
+
+    const std::string token = "desk-token-1_TIME4711";
+    EXPECT_EQ(startWhileServing(guard(), kFirstGameAnswerTimeout, token), OneGame::Role::SecondAnswered);
+    EXPECT_EQ(startWhileServing(guard()), OneGame::Role::SecondAnswered);
+    EXPECT_EQ(handed, (std::vector<std::string>{token, ""}));
+}
+
+// A game of the time before activations were handed on reads one byte and answers at once: a start
+// that hands one on is answered by it all the same.
+TEST_F(OneGameTest, AnEarlierGameThatReadsOneByteAnswersAStartWithAnActivation) {
+    const pid_t holder = holdGuard(guard(), Holding::ListenAndAnswer, geteuid(), 60s);
+    ASSERT_GT(holder, 0);
+    EXPECT_EQ(OneGame::claim(guard(), 5s, [] { return std::string("desk-token-2"); }).role(),
+              OneGame::Role::SecondAnswered);
+    endHolder(holder);
+}
+
+// A request that is not all there when the first game takes the start is waited for without
+// blocking: answered once whole, with its activation; one that stops halfway is answered without.
+TEST_F(OneGameTest, ARequestThatComesInPiecesIsAnsweredOnceWholeOrOnceItStalled) {
+    OneGame first = OneGame::claim(guard());
+    ASSERT_EQ(first.role(), OneGame::Role::First);
+    std::vector<std::string> handed;
+    first.serve([&](const std::string& activation) { handed.push_back(activation); });
+    const auto answered = [](int fd) {
+        pollfd p{fd, POLLIN, 0};
+        return poll(&p, 1, 0) > 0;
+    };
+
+    const int whole = connectTo(guard());
+    const int stalled = connectTo(guard());
+    ASSERT_GE(whole, 0);
+    ASSERT_GE(stalled, 0);
+    ASSERT_EQ(write(whole, "Adesk-", 6), 6);
+    ASSERT_EQ(write(stalled, "Anever-ends", 11), 11);
+    first.answerWaitingStarts();
+    EXPECT_TRUE(handed.empty()) << "brought to the front before any request was whole";
+    EXPECT_FALSE(answered(whole));
+
+    ASSERT_EQ(write(whole, "token-3\n", 8), 8);
+    EXPECT_TRUE(test_support::waitUntil(
+        [&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            return answered(whole);
+        },
+        10s, "the answer to the start whose request came whole"));
+    ASSERT_EQ(handed, (std::vector<std::string>{"desk-token-3"}));
+
+    EXPECT_TRUE(test_support::waitUntil(
+        [&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            return answered(stalled);
+        },
+        kRequestWait + 10s, "the answer to the start that stalled"));
+    EXPECT_EQ(handed, (std::vector<std::string>{"desk-token-3", ""})) << "a half request hands nothing on";
+    close(whole);
+    close(stalled);
 }
 
 TEST_F(OneGameTest, ASecondStartThatTheFirstDoesNotAnswerDoesNotPlay) {
@@ -240,7 +309,7 @@ TEST_F(OneGameTest, AStartOfAnotherUserNeitherBringsTheGameToTheFrontNorIsAnswer
     OneGame first = OneGame::claim(guard());
     ASSERT_EQ(first.role(), OneGame::Role::First);
     int broughtToFront = 0;
-    first.serve([&] { ++broughtToFront; });
+    first.serve([&](const std::string&) { ++broughtToFront; });
 
     // The stranger's start: connects, asks, and exits with 0 only if it heard an answer.
     const std::string name = guard();
@@ -273,7 +342,7 @@ TEST_F(OneGameTest, OneTurnAnswersAtMostItsShareOfWaitingStartsAndBringsTheGameT
     OneGame first = OneGame::claim(guard());
     ASSERT_EQ(first.role(), OneGame::Role::First);
     int broughtToFront = 0;
-    first.serve([&] { ++broughtToFront; });
+    first.serve([&](const std::string&) { ++broughtToFront; });
     const int waiting = kStartsPerTurn + kStartsPerTurn / 2;
     std::vector<int> starts;
     for (int i = 0; i < waiting; ++i) {

@@ -132,5 +132,37 @@ TEST_F(Launcher, ActivationHandsTheFocusToTheMainWindowOnTop) {
     EXPECT_EQ(form->windowHandle()->transientParent(), launcher.windowHandle()) << "kept above the launcher";
 }
 
+// Where the main window carries the taskbar entry (Wayland, compositing X11 desktops), it is the
+// one window of the program: an ordinary borderless window with the launcher's caption and icon,
+// shown with the focus at the launcher's first display, and the launcher makes no window at all.
+TEST(LauncherWithoutAWindow, ItsFirstDisplayShowsTheMainWindowCarryingTheEntryWithTheFocus) {
+    game::SeededRandom random{21};
+    Form2 launcher{&random, desktop::Platform::ofApplication(), desktop::TaskbarEntry::MainWindow};
+    launcher.Form_Load();
+    launcher.show();
+    Form1* form = launcher.form1();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(QApplication::focusWidget(), form->controls().Command2);
+    EXPECT_FALSE(launcher.isVisible());
+    EXPECT_EQ(launcher.windowHandle(), nullptr) << "the launcher made a window of its own";
+    EXPECT_EQ(form->windowType(), Qt::Window) << "a tool window has no taskbar entry";
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(form->windowTitle(), launcher.windowTitle());
+    EXPECT_EQ(form->windowTitle(), "Glim");
+    EXPECT_FALSE(form->windowIcon().isNull());
+    EXPECT_EQ(form->windowHandle()->transientParent(), nullptr);
+
+    // Another program took the focus; a later start resizes the launcher, which hands it back.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    launcher.Form_Resize();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(launcher.windowHandle(), nullptr);
+    form->hide();
+}
+
 } // namespace
 } // namespace ui::test
