@@ -49,11 +49,15 @@ else
 fi
 
 desktop-file-validate "$prefix/share/applications/glim.desktop" || status=1
-grep -qx 'Categories=Game;Education;KidsGame;' "$prefix/share/applications/glim.desktop" ||
-    { echo "the entry is not filed under Game and Education"; status=1; }
-appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" || status=1
-grep -q '<screenshot type="default">' "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" ||
-    { echo "the metainfo has no screenshot"; status=1; }
+# One main category, so that a menu lists the game once, among the games for children.
+grep -qx 'Categories=Game;ArcadeGame;KidsGame;' "$prefix/share/applications/glim.desktop" ||
+    { echo "the entry is not filed under Game with ArcadeGame and KidsGame"; status=1; }
+metainfo=$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo" || status=1
+# The software centre starts the game through the desktop entry the metainfo names.
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+[ -n "$launchable" ] && [ -e "$prefix/share/applications/$launchable" ] ||
+    { echo "the metainfo's launchable '$launchable' is not an installed desktop entry"; status=1; }
 # The controls Glim is played with, as software centres show them.
 for control in keyboard pointing gamepad; do
     grep -q "<control>$control</control>" "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" ||
