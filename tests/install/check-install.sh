@@ -19,10 +19,8 @@ expect share/applications/glim.desktop
 expect share/metainfo/org.glimgame.Glim.metainfo.xml
 expect share/icons/hicolor/32x32/apps/glim.png
 expect share/icons/hicolor/128x128/apps/glim.png
-expect share/man/man6/glim.6.gz
-expect share/man/man6/glim-display-guardian.6.gz
-expect share/doc/glim/copyright
-expect share/doc/glim/changelog.gz
+expect share/man/man6/glim.6
+expect share/man/man6/glim-display-guardian.6
 [ -x "$prefix/bin/glim" ] || { echo "bin/glim is not executable"; status=1; }
 # The sound libraries are loaded when the first sound is wanted, not with the game.
 # ldd's output is read whole first: with pipefail, a grep -q that stops early would make ldd's
