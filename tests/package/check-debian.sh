@@ -62,6 +62,7 @@ piuparts_step() {
         sudo -n true 2>/dev/null || { echo "piuparts enters its chroot with chroot(8), which needs root or sudo"; return 77; }
         as_root=(sudo -n)
     fi
+    rm -f "$dir/piuparts.log" # piuparts adds to a log that is there
     "${as_root[@]}" piuparts --basetgz "$chroot" --keep-sources-list --distribution bookworm \
         --install-purge-install --log-file "$dir/piuparts.log" "$deb" >/dev/null 2>&1 || {
         grep -E ' (INFO|WARN|ERROR|FAIL)' "$dir/piuparts.log" | tail -40
