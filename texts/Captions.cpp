@@ -7,6 +7,8 @@
 namespace texts {
 
 Form1Captions form1Captions() {
+    // The project's version (CMakeLists.txt), so that no catalogue holds a number of its own.
+    const QString version = QStringLiteral(GLIM_VERSION);
     Form1Captions c;
     //: the game's name
     c.title = QCoreApplication::translate("Form1", "Glim");
@@ -32,15 +34,16 @@ Form1Captions form1Captions() {
     c.menu2 << QCoreApplication::translate("Form1", "Medium");
     //: ten objects of each kind fall at once
     c.menu2 << QCoreApplication::translate("Form1", "Hard");
-    //: the game's version, shown under its logo
-    c.Label1_1 = QCoreApplication::translate("Form1", "v7.11");
+    //: the game's version, shown under its logo; %1 is its number
+    c.Label1_1 = QCoreApplication::translate("Form1", "v%1").arg(version);
     //: stands before the score; at most 41 pixels wide
     c.Label4_0 = QCoreApplication::translate("Form1", "Score:");
     //: stands before what is still to catch (a number or a word); at most 57 pixels wide
     c.Label4_1 = QCoreApplication::translate("Form1", "Remains:");
-    //: the line at the bottom of the window
+    //: the line at the bottom of the window; %1 is the game's version number
     c.Label4_2 = QCoreApplication::translate(
-        "Form1", "Glim 7.11, a game for young learners.   Use arrow keys to move the ship.");
+                     "Form1", "Glim %1, a game for young learners.   Use arrow keys to move the ship.")
+                     .arg(version);
     //: sign over the playfield while the game is paused; P is the key; at most 290 pixels wide
     c.pauseSign = QCoreApplication::translate("Form1", "Paused. Press P to go on.");
     //: small sign while the sound is off (M turns it on again); at most 89 pixels wide

@@ -36,7 +36,7 @@ const ArgumentsCase kCases[] = {
     {"LongHelp", {"--help"}, 0, false, "Usage: glim [options]\n", true, "", ""},
     {"ShortHelp", {"-h"}, 0, false, "Usage: glim [options]\n", true, "", ""},
     {"HelpWinsOverTheGamesOptions", {"--no-mode-switch", "-h"}, 0, false, "Usage: glim", true, "", ""},
-    {"Version", {"--version"}, 0, false, "Glim 7.11\n", true, "", ""},
+    {"Version", {"--version"}, 0, false, "Glim " GLIM_VERSION "\n", true, "", ""},
     {"UnknownOption",
      {"--no-mode-swich"},
      2,

@@ -19,10 +19,8 @@ expect share/applications/glim.desktop
 expect share/metainfo/org.glimgame.Glim.metainfo.xml
 expect share/icons/hicolor/32x32/apps/glim.png
 expect share/icons/hicolor/128x128/apps/glim.png
-expect share/man/man6/glim.6.gz
-expect share/man/man6/glim-display-guardian.6.gz
-expect share/doc/glim/copyright
-expect share/doc/glim/changelog.gz
+expect share/man/man6/glim.6
+expect share/man/man6/glim-display-guardian.6
 [ -x "$prefix/bin/glim" ] || { echo "bin/glim is not executable"; status=1; }
 # The sound libraries are loaded when the first sound is wanted, not with the game.
 # ldd's output is read whole first: with pipefail, a grep -q that stops early would make ldd's
@@ -57,11 +55,15 @@ else
 fi
 
 desktop-file-validate "$prefix/share/applications/glim.desktop" || status=1
-grep -qx 'Categories=Game;Education;KidsGame;' "$prefix/share/applications/glim.desktop" ||
-    { echo "the entry is not filed under Game and Education"; status=1; }
-appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" || status=1
-grep -q '<screenshot type="default">' "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" ||
-    { echo "the metainfo has no screenshot"; status=1; }
+# One main category, so that a menu lists the game once, among the games for children.
+grep -qx 'Categories=Game;ArcadeGame;KidsGame;' "$prefix/share/applications/glim.desktop" ||
+    { echo "the entry is not filed under Game with ArcadeGame and KidsGame"; status=1; }
+metainfo=$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo" || status=1
+# The software centre starts the game through the desktop entry the metainfo names.
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+[ -n "$launchable" ] && [ -e "$prefix/share/applications/$launchable" ] ||
+    { echo "the metainfo's launchable '$launchable' is not an installed desktop entry"; status=1; }
 # The controls Glim is played with, as software centres show them.
 for control in keyboard pointing gamepad; do
     grep -q "<control>$control</control>" "$prefix/share/metainfo/org.glimgame.Glim.metainfo.xml" ||

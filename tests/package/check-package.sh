@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# check-package.sh DEB: the Debian package holds exactly the game's files with Debian's modes and
-# owners, its control fields declare what the game needs, its programs are stripped and hardened,
-# its copyright, changelog and manual pages are in the forms Debian's tools read, and lintian
-# reports no error and no warning.
+# check-package.sh DEB: the Debian package that scripts/package built holds exactly the game's
+# files with Debian's modes and owners, its control fields declare what the game needs (what it
+# opens at run time too, and the Qt it was built with, as the .buildinfo beside it names it), its
+# programs are stripped and hardened, and its copyright, changelog and manual pages say what they
+# should in the forms Debian's tools read. (lintian has checked the whole upload already.)
 set -euo pipefail
 deb=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,7 +19,7 @@ fail() {
 expected_files='./usr/games/glim 0755
 ./usr/games/glim-display-guardian 0755
 ./usr/share/applications/glim.desktop 0644
-./usr/share/doc/glim/changelog.gz 0644
+./usr/share/doc/glim/changelog.Debian.gz 0644
 ./usr/share/doc/glim/copyright 0644
 ./usr/share/icons/hicolor/128x128/apps/glim.png 0644
 ./usr/share/icons/hicolor/32x32/apps/glim.png 0644
@@ -40,21 +41,28 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section is $(field Section)"
 [ "$(field Priority)" = optional ] || fail "Priority is $(field Priority)"
 version=$(sed -n 's/^project(Glim VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
-[ "$(field Version)" = "$version" ] || fail "Version is $(field Version), the project is $version"
-[ "$(basename "$deb")" = "glim_${version}_$(dpkg --print-architecture).deb" ] || fail "the file is named $(basename "$deb")"
+package_version=$(dpkg-parsechangelog -l "$here/../../debian/changelog" -S Version)
+[ "$(field Version)" = "$package_version" ] || fail "Version is $(field Version), the changelog's is $package_version"
+[ "${package_version%-*}" = "$version" ] || fail "the package's upstream version is not the project's $version"
+[ "$(basename "$deb")" = "glim_${package_version}_$(dpkg --print-architecture).deb" ] ||
+    fail "the file is named $(basename "$deb")"
 depends=$(field Depends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//')
-# Opened at run time or needed for the look, and what dpkg-shlibdeps finds the programs link.
-for wanted in libsdl2-mixer-2.0-0 libsdl2-2.0-0 fonts-comic-neue fonts-dejavu-core qt6-qpa-plugins \
+# Opened at run time or needed for the look, and what dpkg-shlibdeps finds the programs link
+# (libqt6gui6 holds Qt's X11 platform plugin as well).
+for wanted in libsdl2-mixer-2.0-0 libsdl2-2.0-0 fonts-comic-neue fonts-dejavu-core \
     libc6 libqt6core6 libqt6gui6 libqt6widgets6 libxrandr2 libx11-6; do
     grep -qx "$wanted" <<<"$depends" || fail "Depends lacks $wanted"
 done
 # The private Qt interfaces the game uses hold for exactly the Qt it was built with; dpkg-shlibdeps
 # finds them through Qt's symbols files and asks for that build.
-qt=$(dpkg-query -W -f '${Version}' libqt6core6 | sed 's/[+~-].*//')
+buildinfo=${deb%.deb}.buildinfo
+qt=$(sed -n 's/^ *libqt6core6 (= \([^)+~-]*\).*/\1/p' "$buildinfo" 2>/dev/null | head -1)
+[ -n "$qt" ] || fail "$(basename "$buildinfo") names no libqt6core6 the package was built with"
 grep -qF "qt6-base-abi (= $qt)" <<<"$(field Depends)" || fail "Depends lacks qt6-base-abi (= $qt)"
+# Qt's Wayland platform plugin and Qt's own texts (a message box's buttons) in the player's language.
 # Loaded at run time and not needed to play: the Wayland platform, Qt's own texts, and the spoken
 # goals' synthesizer with its voices.
-[ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n, libespeak-ng1, espeak-ng-data" ] ||
+[ "$(field Recommends | tr -d ' ' | tr ',' '\n' | sort | tr '\n' ' ')" = "espeak-ng-data libespeak-ng1 qt6-translations-l10n qt6-wayland " ] ||
     fail "Recommends is $(field Recommends)"
 ! grep -q espeak <<<"$(field Depends)" || fail "Depends asks for the synthesizer, which the game plays without"
 description=$(field Description)
@@ -81,32 +89,32 @@ copyright=$root/usr/share/doc/glim/copyright
 head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not in the machine-readable format"
 grep -qx 'Copyright: 2026 The Glim developers' "$copyright" || fail "the copyright file names no holder"
-grep -qx 'License: MIT' "$copyright" || fail "the copyright file declares no MIT licence"
-sed -n '/^License: MIT$/,$p' "$copyright" | tail -n +2 | sed 's/^ //; s/^\.$//' >"$work/license"
-diff -u "$here/../../LICENSE" "$work/license" >/dev/null || fail "the copyright file's licence text is not LICENSE's"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file declares no Expat (MIT) licence"
+# The text is the stand-alone License paragraph's, after the last "License: Expat" line.
+awk '{ line[NR] = $0 } /^License: Expat$/ { from = NR + 1 } END { for (i = from; i <= NR; i++) print line[i] }' \
+    "$copyright" | sed 's/^ //; s/^\.$//' >"$work/license"
+sed -n '/^Permission is hereby granted/,$p' "$here/../../LICENSE" >"$work/upstream-license"
+diff -u "$work/upstream-license" "$work/license" >/dev/null || fail "the copyright file's licence text is not LICENSE's"
 
 # Compressed the way Debian's tools compress: no name and no time stamp in the gzip header, so the
 # same sources make the same package.
-for packed in usr/share/doc/glim/changelog.gz usr/share/man/man6/glim.6.gz usr/share/man/man6/glim-display-guardian.6.gz; do
+for packed in usr/share/doc/glim/changelog.Debian.gz usr/share/man/man6/glim.6.gz \
+    usr/share/man/man6/glim-display-guardian.6.gz; do
     header=$(od -An -tx1 -N8 "$root/$packed" | tr -d ' \n')
     [ "${header:0:6}" = 1f8b08 ] || fail "$packed is not gzip"
     [ "${header:6:2}" = 00 ] || fail "$packed carries its file name"
     [ "${header:8:8}" = 00000000 ] || fail "$packed carries a time stamp"
 done
-[ "$(dpkg-parsechangelog -l "$root/usr/share/doc/glim/changelog.gz" -S Version 2>/dev/null)" = "$version" ] ||
-    fail "the changelog's latest entry is not version $version"
+[ "$(dpkg-parsechangelog -l "$root/usr/share/doc/glim/changelog.Debian.gz" -S Version 2>/dev/null)" = "$package_version" ] ||
+    fail "the changelog's latest entry is not version $package_version"
 for page in glim glim-display-guardian; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l -Tutf8 "$root/usr/share/man/man6/$page.6.gz" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "the manual page $page.6 has faults: $warnings"
 done
 manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$root/usr/share/man/man6/glim.6.gz" 2>/dev/null)
-for topic in 'HOW TO PLAY' OPTIONS FILES --no-mode-switch --version --speak 'SPOKEN GOALS' Glim.nrz 'current directory'; do
+for topic in 'HOW TO PLAY' OPTIONS FILES --no-mode-switch --version --speak 'SPOKEN GOALS' Glim.nrz 'current directory' "Glim $version"; do
     grep -q -- "$topic" <<<"$manual" || fail "the manual page does not tell of $topic"
 done
-
-# Debian's own checks; the informational tags are listed, errors and warnings fail.
-echo "lintian:"
-lintian --fail-on error,warning --display-info "$deb" || fail "lintian reports an error or a warning"
 
 [ $status -eq 0 ] && echo "package $(basename "$deb") is complete and clean"
 exit $status

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Looks at the game's 640 x 480 screen on an X server for the clean-root install test.
+"""Looks at the game's 640 x 480 screen on an X server, for the tests of the installed game.
 
-  screen.py start DISPLAY OUT.png SECONDS    waits until the sky fills the playfield and the
-                                             captions are drawn; saves the screen
+  screen.py start DISPLAY OUT.png SECONDS    waits until the sky fills the playfield, the
+                                             captions are drawn and two looks in a row see the
+                                             same screen; saves the screen
   screen.py frames DISPLAY OUT.png SECONDS   waits until the playfield changes between two looks
                                              (objects falling); saves the last screen
 
@@ -60,6 +61,10 @@ def main():
         image, pixels = grab(display)
         if what == "start":
             problems = start_problems(pixels)
+            # Nothing moves on the start screen: a change between two looks is drawing not done.
+            if not problems and (previous is None or not np.array_equal(previous, pixels)):
+                problems = ["the start screen was still being drawn"]
+            previous = pixels
         else:
             moved = changed_pixels(previous, pixels) if previous is not None else 0
             problems = [] if moved >= 50 else ["the playfield did not change (%d pixels)" % moved]

@@ -64,9 +64,9 @@
         <translation>Svær</translation>
     </message>
     <message>
-        <source>v7.11</source>
-        <extracomment>the game&apos;s version, shown under its logo</extracomment>
-        <translation>v7.11</translation>
+        <source>v%1</source>
+        <extracomment>the game&apos;s version, shown under its logo; %1 is its number</extracomment>
+        <translation>v%1</translation>
     </message>
     <message>
         <source>Score:</source>
@@ -79,9 +79,9 @@
         <translation>Tilbage:</translation>
     </message>
     <message>
-        <source>Glim 7.11, a game for young learners.   Use arrow keys to move the ship.</source>
-        <extracomment>the line at the bottom of the window</extracomment>
-        <translation>Glim 7.11, et lærespil for børn.   Styr rumskibet med piletasterne.</translation>
+        <source>Glim %1, a game for young learners.   Use arrow keys to move the ship.</source>
+        <extracomment>the line at the bottom of the window; %1 is the game&apos;s version number</extracomment>
+        <translation>Glim %1, et lærespil for børn.   Styr rumskibet med piletasterne.</translation>
     </message>
     <message>
         <source>Paused. Press P to go on.</source>

@@ -35,7 +35,7 @@ const Area kCaptions[] = {
 // What no language changes: the logo, the version, the score 0 and the sky away from Continue.
 const Area kSame[] = {
     {"logo", {504, 8, 126, 78}},
-    {"v7.11", {592, 88, 41, 17}},
+    {"version", {592, 88, 41, 17}},
     {"score", {512, 400, 121, 17}},
     {"sky", {7, 7, 487, 150}},
 };

@@ -123,7 +123,7 @@ void PrintTo(const AnswerCase& c, std::ostream* os) {
 const AnswerCase kAnswerCases[] = {
     {"LongHelp", {"--help"}, 0, false, "Usage: glim [options]\n"},
     {"ShortHelp", {"-h"}, 0, false, "Usage: glim [options]\n"},
-    {"Version", {"--version"}, 0, false, "Glim 7.11\n"},
+    {"Version", {"--version"}, 0, false, "Glim " GLIM_VERSION "\n"},
     {"UnknownOption", {"--mute-all"}, 2, true, "glim: Unknown option 'mute-all'.\nUsage: glim [options]\n"},
     {"StrayArgument",
      {"Glim.nrz"},
