@@ -8,7 +8,8 @@ namespace desktop {
 
 // On X11: widgets are made native windows only where one is asked for (the playfield's, which
 // holds the shared-memory window), and an X error on the playfield's own connection is counted
-// instead of ending the program. Elsewhere nothing is changed.
+// instead of ending the program. On Wayland: windows get no decorations of Qt's (which would load
+// OpenGL). Elsewhere nothing is changed.
 void settleApplication(const Platform& platform);
 
 } // namespace desktop
