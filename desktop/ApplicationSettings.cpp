@@ -8,7 +8,8 @@
 namespace desktop {
 
 void settleApplication(const Platform& platform) {
-    if (platform.kind() == Platform::Kind::Wayland && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
+    if (platform.kind() == Platform::Kind::Wayland &&
+        !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
         // Qt's Wayland platform asks its OpenGL buffer integration whether it may draw a window's
         // decorations, and so loads Mesa's EGL with its software rasterizer and LLVM as the first
         // window shows, though the game draws nothing with OpenGL. The main window is full

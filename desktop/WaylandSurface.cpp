@@ -1,6 +1,7 @@
 // The playfield's own Wayland subsurface with its buffers in shared memory.
 #include "desktop/WaylandSurface.h"
 
+#include "desktop/PixelSquares.h"
 #include "desktop/qtprivate/WaylandHandles.h"
 
 #include <QWindow>
@@ -20,7 +21,7 @@ struct WaylandSurface::Buffer {
     wl_buffer* buffer = nullptr;
     void* memory = MAP_FAILED;
     std::size_t bytes = 0;
-    QImage image; // the buffer's pixels, Format_RGB32 as wl_shm's XRGB8888 lies in memory
+    QImage image;      // the buffer's pixels, Format_RGB32 as wl_shm's XRGB8888 lies in memory
     bool busy = false; // attached and not yet released by the compositor
     QRegion stale;     // playfield pixels that changed since this buffer was last written
 
@@ -89,7 +90,8 @@ WaylandSurface::Scaling WaylandSurface::scalingAsked() {
                                                                                  : Scaling::BySurface;
 }
 
-std::unique_ptr<WaylandSurface> WaylandSurface::open(Scaling scaling, const std::vector<std::string>& ignored) {
+std::unique_ptr<WaylandSurface> WaylandSurface::open(Scaling scaling,
+                                                     const std::vector<std::string>& ignored) {
     if (qEnvironmentVariable("GLIM_PLAYFIELD") == QLatin1String("qt") || surfaceOpen)
         return nullptr;
     wl_display* display = waylandDisplay();
@@ -270,8 +272,8 @@ bool WaylandSurface::makeBuffer() {
         return false;
     }
     wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int>(buffer->bytes));
-    buffer->buffer = wl_shm_pool_create_buffer(pool, 0, pixels.width(), pixels.height(), stride,
-                                               WL_SHM_FORMAT_XRGB8888);
+    buffer->buffer =
+        wl_shm_pool_create_buffer(pool, 0, pixels.width(), pixels.height(), stride, WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);
     close(fd);
     static const wl_buffer_listener listener = {.release = &WaylandSurface::onRelease};
@@ -312,26 +314,6 @@ WaylandSurface::Buffer* WaylandSurface::freeBuffer() {
     return nullptr;
 }
 
-// The area's playfield pixels into the buffer, each one a pixelScale_ x pixelScale_ square.
-void WaylandSurface::copy(Buffer& to, const QImage& from, const QRect& area) const {
-    const int s = pixelScale_;
-    const auto rowBytes = static_cast<std::size_t>(to.image.bytesPerLine());
-    uchar* const pixels = to.image.bits();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* source = reinterpret_cast<const quint32*>(from.constScanLine(y)) + area.left();
-        uchar* row = pixels + static_cast<std::size_t>(y) * s * rowBytes + static_cast<std::size_t>(area.left()) * s * 4;
-        if (s == 1) {
-            std::memcpy(row, source, static_cast<std::size_t>(area.width()) * 4);
-            continue;
-        }
-        auto* target = reinterpret_cast<quint32*>(row);
-        for (int x = 0; x < area.width(); ++x)
-            std::fill_n(target + x * s, s, source[x]);
-        for (int again = 1; again < s; ++again)
-            std::memcpy(row + again * rowBytes, row, static_cast<std::size_t>(area.width()) * s * 4);
-    }
-}
-
 void WaylandSurface::present(const QImage& image, const std::vector<QRect>& rects) {
     if (!parentWindow_ || hidden_)
         return;
@@ -362,7 +344,8 @@ void WaylandSurface::present(const QImage& image, const std::vector<QRect>& rect
     // The buffer last held the picture of some frames ago: what changed since then comes with
     // this frame's own rectangles.
     for (const QRect& area : target->stale + frame)
-        copy(*target, image, area & field);
+        copySquares(image, area & field, target->image.bits(),
+                    static_cast<std::size_t>(target->image.bytesPerLine()), pixelScale_);
     target->stale = QRegion();
     for (const auto& buffer : buffers_)
         if (buffer.get() != target)

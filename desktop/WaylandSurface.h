@@ -12,8 +12,8 @@
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
-#include <QWindow>
 #include <QSize>
+#include <QWindow>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,7 +90,6 @@ class WaylandSurface final : public PlayfieldSurface {
     Buffer* freeBuffer();
     bool makeBuffer();
     void readWithin(int milliseconds);
-    void copy(Buffer& to, const QImage& from, const QRect& area) const;
 
     wl_display* display_;
     wl_event_queue* queue_;
@@ -101,15 +100,15 @@ class WaylandSurface final : public PlayfieldSurface {
     wl_shm* shm_ = nullptr;
     wp_viewporter* viewporter_ = nullptr;
     QPointer<QWindow> parentWindow_;
-    QPoint at_;                   // in the parent's window pixels
+    QPoint at_;                    // in the parent's window pixels
     wl_surface* parent_ = nullptr; // the parent's surface the subsurface stands on
     wl_surface* surface_ = nullptr;
     wl_subsurface* subsurface_ = nullptr;
     wp_viewport* viewport_ = nullptr;
     std::vector<std::unique_ptr<Buffer>> buffers_;
-    QSize size_;    // in playfield pixels
-    int scale_ = 1; // device pixels per playfield pixel
-    int pixelScale_ = 1; // buffer pixels per playfield pixel: 1 where the compositor scales
+    QSize size_;           // in playfield pixels
+    int scale_ = 1;        // device pixels per playfield pixel
+    int pixelScale_ = 1;   // buffer pixels per playfield pixel: 1 where the compositor scales
     int surfaceScale_ = 1; // surface coordinates per playfield pixel
     bool hidden_ = false;
 };

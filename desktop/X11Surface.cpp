@@ -1,6 +1,8 @@
 // The playfield's own X window with its picture in shared memory.
 #include "desktop/X11Surface.h"
 
+#include "desktop/PixelSquares.h"
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QSysInfo>
@@ -151,9 +153,10 @@ bool X11Surface::attach(QWindow* parentWindow, QPoint at, QSize size, int scale)
     attributes.background_pixmap = None;
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = ExposureMask; // presses go on to the playfield's own window
-    window_ = XCreateWindow(display_, parent, at.x() * scale, at.y() * scale, static_cast<unsigned>(pixels.width()),
-                            static_cast<unsigned>(pixels.height()), 0, CopyFromParent, InputOutput,
-                            CopyFromParent, CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
+    window_ =
+        XCreateWindow(display_, parent, at.x() * scale, at.y() * scale, static_cast<unsigned>(pixels.width()),
+                      static_cast<unsigned>(pixels.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
     gc_ = XCreateGC(display_, window_, 0, nullptr);
     XLowerWindow(display_, window_);
     XMapWindow(display_, window_);
@@ -281,21 +284,7 @@ void X11Surface::present(const QImage& image, const std::vector<QRect>& rects) {
         puts.push_back(QRect(area.topLeft() * s, area.size() * s));
         if (shared)
             continue;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            const auto* from = reinterpret_cast<const quint32*>(image.constScanLine(y)) + area.left();
-            uchar* row = pixels + static_cast<std::size_t>(y) * s * rowBytes +
-                         static_cast<std::size_t>(area.left()) * s * 4;
-            if (s == 1) {
-                std::memcpy(row, from, static_cast<std::size_t>(area.width()) * 4);
-                continue;
-            }
-            // Crisp pixels: each one becomes an s x s square.
-            auto* to = reinterpret_cast<quint32*>(row);
-            for (int x = 0; x < area.width(); ++x)
-                std::fill_n(to + x * s, s, from[x]);
-            for (int copy = 1; copy < s; ++copy)
-                std::memcpy(row + copy * rowBytes, row, static_cast<std::size_t>(area.width()) * s * 4);
-        }
+        copySquares(image, area, pixels, rowBytes, s);
     }
     // What was uncovered meanwhile goes with the frame.
     for (const QRect& area : exposed_& QRect(QPoint(0, 0), size_ * scale_))

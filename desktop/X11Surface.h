@@ -81,7 +81,7 @@ class X11Surface final : public QObject, public PlayfieldSurface {
     int scale_ = 1;
     bool putPending_ = false; // the server may still read the shared image
     bool hidden_ = false;
-    QRegion exposed_;         // window pixels to put again once the pending put is done
+    QRegion exposed_; // window pixels to put again once the pending put is done
 };
 
 } // namespace desktop

@@ -24,7 +24,8 @@ namespace {
 
 QWidget* gameWindow() {
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->windowTitle() == QLatin1String("Glim") && top->findChild<QWidget*>("Scene"))
+        if (top->isVisible() && top->windowTitle() == QLatin1String("Glim") &&
+            top->findChild<QWidget*>("Scene"))
             return top;
     return nullptr;
 }
@@ -81,7 +82,8 @@ class Driver : public QObject {
             const QPointF local = scene->mapTo(window, at);
             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
                 QMouseEvent event(type, local, local, window->mapToGlobal(local), Qt::LeftButton,
-                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                  Qt::NoModifier);
                 QCoreApplication::sendEvent(handle, &event);
             }
         } else if (key) {

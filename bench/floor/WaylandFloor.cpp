@@ -53,10 +53,11 @@ class WaylandFloor : public floorplay::FloorPlay {
                         self->compositor_ = static_cast<wl_compositor*>(
                             wl_registry_bind(registry, name, &wl_compositor_interface, 4));
                     else if (named == wl_shm_interface.name)
-                        self->shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+                        self->shm_ =
+                            static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
                     else if (named == xdg_wm_base_interface.name)
-                        self->shell_ =
-                            static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
+                        self->shell_ = static_cast<xdg_wm_base*>(
+                            wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
                     else if (named == wp_viewporter_interface.name)
                         self->viewporter_ = static_cast<wp_viewporter*>(
                             wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
@@ -66,7 +67,8 @@ class WaylandFloor : public floorplay::FloorPlay {
         wl_registry_add_listener(registry, &listener, this);
         wl_display_roundtrip(display_);
         if (!compositor_ || !shm_ || !shell_ || !viewporter_) {
-            std::fprintf(stderr, "glim_wayland_floor: the compositor lacks wl_shm, xdg_wm_base or wp_viewporter\n");
+            std::fprintf(stderr,
+                         "glim_wayland_floor: the compositor lacks wl_shm, xdg_wm_base or wp_viewporter\n");
             return false;
         }
         static const xdg_wm_base_listener ping = {
@@ -88,8 +90,8 @@ class WaylandFloor : public floorplay::FloorPlay {
         for (int i = 0; i < 2; ++i) {
             Buffer& b = buffers_[i];
             b.pixels = reinterpret_cast<std::uint32_t*>(static_cast<char*>(memory) + i * one);
-            b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int>(i * one), kWidth, kHeight, kStride * 4,
-                                                 WL_SHM_FORMAT_XRGB8888);
+            b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int>(i * one), kWidth, kHeight,
+                                                 kStride * 4, WL_SHM_FORMAT_XRGB8888);
             wl_buffer_add_listener(b.buffer, &release, &b);
             for (int y = 0; y < kHeight; ++y)
                 std::memcpy(b.pixels + static_cast<std::ptrdiff_t>(y) * kStride,
@@ -195,7 +197,7 @@ class WaylandFloor : public floorplay::FloorPlay {
     wp_viewporter* viewporter_ = nullptr;
     wl_surface* surface_ = nullptr;
     Buffer buffers_[2];
-    int drawing_ = 1; // the first frame shows buffers_[0]
+    int drawing_ = 1;      // the first frame shows buffers_[0]
     bool caughtUp_ = true; // both buffers hold the sky at first
     bool configured_ = false;
     std::vector<Rect> lastFrame_;

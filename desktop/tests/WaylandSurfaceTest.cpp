@@ -46,7 +46,9 @@ inline constexpr QRgb kMagenta = qRgb(255, 0, 255);
 
 class MagentaWindow : public QRasterWindow {
   protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(QPoint(0, 0), size()), QColor(kMagenta)); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(QRect(QPoint(0, 0), size()), QColor(kMagenta));
+    }
 };
 
 // A picture of 2 x 2 cells of colours that all differ from their neighbours' (a pixel out of place
@@ -56,7 +58,8 @@ QImage picture(QPoint block) {
     for (int y = 0; y < kField.height(); ++y)
         for (int x = 0; x < kField.width(); ++x) {
             const int cx = x / 2, cy = y / 2;
-            image.setPixel(x, y, qRgb((cx * 37 + cy * 11) & 255, (cx * 5 + cy * 23 + 64) & 255, (cx * cy * 3) & 255));
+            image.setPixel(
+                x, y, qRgb((cx * 37 + cy * 11) & 255, (cx * 5 + cy * 23 + 64) & 255, (cx * cy * 3) & 255));
         }
     QPainter(&image).fillRect(QRect(block, QSize(8, 8)), Qt::white);
     return image;
@@ -65,7 +68,8 @@ QImage picture(QPoint block) {
 QImage screenshot() {
     QTemporaryDir into;
     const std::string file = into.isValid() ? Weston::screenshot(into.path().toStdString()) : std::string();
-    return file.empty() ? QImage() : QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+    return file.empty() ? QImage()
+                        : QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
 }
 
 // What the screen should show at a pixel: the picture at `at` scaled `factor` times by nearest
@@ -156,7 +160,8 @@ struct ScreenCase {
     bool compositorScales;
 };
 
-class WaylandSurfaceScreen : public WaylandSurfaceOnWeston, public ::testing::WithParamInterface<ScreenCase> {};
+class WaylandSurfaceScreen : public WaylandSurfaceOnWeston,
+                             public ::testing::WithParamInterface<ScreenCase> {};
 
 // The block falls three rows a frame, each frame presenting only the rectangle it left and took,
 // so every buffer but the one written last has to catch up on the frames it missed, and the
@@ -174,8 +179,9 @@ TEST_P(WaylandSurfaceScreen, ShowsEachFrameSharpAtItsPlaceAndLeavesNothingOfTheF
     surface->present(frame, {frame.rect()});
     surface->waitUntilShown();
     const bool smoothed = c.compositorScales && c.factor > 1;
-    EXPECT_EQ(waitForScreen([&](const QImage& shot) { return difference(shot, frame, c.factor, true, smoothed); }),
-              "");
+    EXPECT_EQ(
+        waitForScreen([&](const QImage& shot) { return difference(shot, frame, c.factor, true, smoothed); }),
+        "");
 
     for (int step = 0; step < 6; ++step) {
         const QRect left(block, QSize(8, 8));
@@ -184,21 +190,22 @@ TEST_P(WaylandSurfaceScreen, ShowsEachFrameSharpAtItsPlaceAndLeavesNothingOfTheF
         surface->present(frame, {left.united(QRect(block, QSize(8, 8)))});
     }
     surface->waitUntilShown();
-    EXPECT_EQ(waitForScreen([&](const QImage& shot) { return difference(shot, frame, c.factor, true, smoothed); }),
-              "");
+    EXPECT_EQ(
+        waitForScreen([&](const QImage& shot) { return difference(shot, frame, c.factor, true, smoothed); }),
+        "");
     EXPECT_LE(surface->bufferCount(), 3);
 }
 
 using Scaling = WaylandSurface::Scaling;
 INSTANTIATE_TEST_SUITE_P(
     Scales, WaylandSurfaceScreen,
-    ::testing::Values(ScreenCase{"Once", 1, Scaling::BySurface, {}, false},
-                      ScreenCase{"Twice", 2, Scaling::BySurface, {}, false},
-                      ScreenCase{"ThreeTimes", 3, Scaling::BySurface, {}, false},
-                      ScreenCase{"OnceThroughTheCompositor", 1, Scaling::ByCompositor, {}, true},
-                      ScreenCase{"TwiceByTheCompositor", 2, Scaling::ByCompositor, {}, true},
-                      ScreenCase{"TwiceWhereTheCompositorCannotScale", 2, Scaling::ByCompositor,
-                                 {"wp_viewporter"}, false}),
+    ::testing::Values(
+        ScreenCase{"Once", 1, Scaling::BySurface, {}, false},
+        ScreenCase{"Twice", 2, Scaling::BySurface, {}, false},
+        ScreenCase{"ThreeTimes", 3, Scaling::BySurface, {}, false},
+        ScreenCase{"OnceThroughTheCompositor", 1, Scaling::ByCompositor, {}, true},
+        ScreenCase{"TwiceByTheCompositor", 2, Scaling::ByCompositor, {}, true},
+        ScreenCase{"TwiceWhereTheCompositorCannotScale", 2, Scaling::ByCompositor, {"wp_viewporter"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WaylandSurfaceOnWeston, HiddenItLetsTheWindowShowAndShownAgainItShowsTheWholeLatestPicture) {
@@ -248,7 +255,8 @@ struct RefusalCase {
     const char* playfield; // GLIM_PLAYFIELD
 };
 
-class WaylandSurfaceRefusal : public WaylandSurfaceOnWeston, public ::testing::WithParamInterface<RefusalCase> {};
+class WaylandSurfaceRefusal : public WaylandSurfaceOnWeston,
+                              public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(WaylandSurfaceRefusal, GivesNoSurfaceSoThatQtPaintsThePlayfield) {
     const RefusalCase& c = GetParam();
@@ -259,13 +267,12 @@ TEST_P(WaylandSurfaceRefusal, GivesNoSurfaceSoThatQtPaintsThePlayfield) {
     EXPECT_FALSE(surface);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Compositors, WaylandSurfaceRefusal,
-    ::testing::Values(RefusalCase{"NoSubsurfaces", {"wl_subcompositor"}, nullptr},
-                      RefusalCase{"NoSharedMemory", {"wl_shm"}, nullptr},
-                      RefusalCase{"NoSurfaces", {"wl_compositor"}, nullptr},
-                      RefusalCase{"QtAskedFor", {}, "qt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Compositors, WaylandSurfaceRefusal,
+                         ::testing::Values(RefusalCase{"NoSubsurfaces", {"wl_subcompositor"}, nullptr},
+                                           RefusalCase{"NoSharedMemory", {"wl_shm"}, nullptr},
+                                           RefusalCase{"NoSurfaces", {"wl_compositor"}, nullptr},
+                                           RefusalCase{"QtAskedFor", {}, "qt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WaylandSurfaceOnWeston, OneSurfaceAtATime) {
     auto first = WaylandSurface::open();

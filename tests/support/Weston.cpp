@@ -76,10 +76,11 @@ bool Weston::start() {
     const std::string watch = "\"$@\" & w=$!; while kill -0 " + std::to_string(getpid()) +
                               " 2>/dev/null && kill -0 $w 2>/dev/null; do sleep 0.5; done; kill $w";
     weston = std::make_unique<Subprocess>(
-        std::vector<std::string>{
-            "/bin/sh", "-c", watch, "weston-watch", kWeston, "--backend=headless-backend.so", "--use-pixman",
-            "--debug", "--width=" + std::to_string(outputWidth()), "--height=" + std::to_string(outputHeight()),
-            "--socket=" + socketName, "--log=" + runtime + "/weston.log", "--idle-time=0"},
+        std::vector<std::string>{"/bin/sh", "-c", watch, "weston-watch", kWeston,
+                                 "--backend=headless-backend.so", "--use-pixman", "--debug",
+                                 "--width=" + std::to_string(outputWidth()),
+                                 "--height=" + std::to_string(outputHeight()), "--socket=" + socketName,
+                                 "--log=" + runtime + "/weston.log", "--idle-time=0"},
         std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", runtime}});
     bool ended = false;
     const bool listening = waitUntil(

@@ -28,7 +28,8 @@ inline constexpr auto kSettleTimeout = 20s;
 QImage screenshot() {
     QTemporaryDir into;
     const std::string file = into.isValid() ? Weston::screenshot(into.path().toStdString()) : std::string();
-    return file.empty() ? QImage() : QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+    return file.empty() ? QImage()
+                        : QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
 }
 
 // The first pixel where two screenshots differ, or "".
@@ -125,7 +126,7 @@ const Arrangement kArrangements[] = {
          QTest::qWait(200);
          form.showOnGameOutput();
          form.activateWindow();
-         QTest::qWaitForWindowExposed(&form);
+         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form)) << "the main window did not come back";
          drawFrame(form, 9, 160);
      },
      true},
@@ -154,10 +155,10 @@ class WaylandPlayfield : public ::testing::TestWithParam<Arrangement> {
         if (!QTest::qWaitFor([&] { return form->isVisible(); }) || !QTest::qWaitForWindowExposed(form))
             return {};
         // The window takes the whole output before anything is arranged.
-        QTest::qWaitFor([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             return form->windowState().testFlag(Qt::WindowFullScreen) &&
                    form->size() * form->sceneFactor() == QSize(Weston::outputWidth(), Weston::outputHeight());
-        });
+        })) << "the main window is not full screen";
         GetParam().arrange(*form);
         QImage last, shot;
         test_support::waitUntil(
