@@ -154,10 +154,14 @@ class WaylandPlayfield : public ::testing::TestWithParam<Arrangement> {
         Form1* form = launcher.form1();
         if (!QTest::qWaitFor([&] { return form->isVisible(); }) || !QTest::qWaitForWindowExposed(form))
             return {};
-        // The window takes the whole output before anything is arranged.
+        // The window takes the whole output before anything is arranged (to the window pixel: 2560
+        // is no whole number of window pixels at 3x).
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return form->windowState().testFlag(Qt::WindowFullScreen) &&
-                   form->size() * form->sceneFactor() == QSize(Weston::outputWidth(), Weston::outputHeight());
+                   std::abs(form->width() * form->sceneFactor() - Weston::outputWidth()) <
+                       form->sceneFactor() &&
+                   std::abs(form->height() * form->sceneFactor() - Weston::outputHeight()) <
+                       form->sceneFactor();
         })) << "the main window is not full screen";
         GetParam().arrange(*form);
         QImage last, shot;
