@@ -17,6 +17,9 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace desktop::test {
 namespace {
@@ -34,6 +37,14 @@ const bool westonStarted = test_support::addProgramStep({
             if (!Weston::start())
                 setenv("QT_QPA_PLATFORM", "offscreen", 1);
             return true;
+        },
+    .afterCases =
+        [] {
+#if defined(__SANITIZE_ADDRESS__)
+            // Looked for now, while Qt's Wayland plugin is loaded and holds its connection: at exit
+            // the plugin is unloaded and what libwayland still holds for it would show as lost.
+            __lsan_do_leak_check();
+#endif
         },
     // Qt ends the program when its compositor goes away under it.
     .atEnd = [] { Weston::stop(); },
