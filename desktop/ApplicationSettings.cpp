@@ -55,6 +55,15 @@ void applyApplicationSettings(const Platform& platform) {
     // desktop the windows' class, which Qt takes from the application's name.
     QGuiApplication::setDesktopFileName(QStringLiteral("glim"));
     QCoreApplication::setApplicationName(QStringLiteral("glim"));
+    if (platform.kind() == Platform::Kind::Wayland &&
+        !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
+        // Qt's Wayland platform asks its OpenGL buffer integration whether it may draw a window's
+        // decorations, and so loads Mesa's EGL with its software rasterizer and LLVM as the first
+        // window shows, though the game draws nothing with OpenGL. The main window is full
+        // screen, where Qt draws none, and the launcher is meant to stay out of sight. Read by
+        // Qt as the first window shows.
+        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+    }
     if (platform.kind() != Platform::Kind::X11)
         return;
     // The playfield's surface is a child of the playfield's own X window, so the playfield needs

@@ -14,7 +14,7 @@ void reportUncaughtErrors();
 // Everywhere: the windows belong to the desktop entry glim.desktop. On X11 also: widgets are made
 // native windows only where one is asked for (the playfield's, which holds the shared-memory
 // window), and an X error on the playfield's own connection is counted instead of ending the
-// program.
+// program. On Wayland: windows get no decorations of Qt's (which would load OpenGL).
 void applyApplicationSettings(const Platform& platform);
 
 } // namespace desktop

@@ -8,7 +8,8 @@
 namespace desktop {
 
 // A surface on the display the application shows its windows on: on X11 the MIT-SHM surface
-// (X11Surface), elsewhere, or where that one cannot be had, nullptr (Qt paints the playfield).
+// (X11Surface), on Wayland the subsurface with shared-memory buffers (WaylandSurface); elsewhere,
+// or where that one cannot be had, nullptr (Qt paints the playfield).
 std::unique_ptr<PlayfieldSurface> openPlayfieldSurface();
 
 } // namespace desktop

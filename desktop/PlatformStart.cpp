@@ -3,9 +3,13 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -25,6 +29,14 @@ std::mutex watchMutex;
 std::string watchedTarget;
 std::vector<HeldMessage> held;
 QtMessageHandler previousHandler = nullptr;
+
+// How long Qt's start may take once the display has answered. It takes a fraction of a second; a
+// start that fails for want of memory can instead wait for good (Qt's X11 platform, giving up on a
+// connection it could not complete, waits for its reader thread, which waits on that connection).
+inline constexpr auto kStartLimit = std::chrono::seconds(15);
+std::condition_variable startFinished;
+bool started = false;
+std::thread startWatch;
 
 void writeAll(const std::string& text) {
     std::size_t written = 0;
@@ -73,14 +85,18 @@ void duringStart(QtMsgType type, const QMessageLogContext& context, const QStrin
                     orEmpty(context.category), text});
 }
 
-// Qt's words for a connection to the X server that xcb closed because an allocation failed
-// (XCB_CONN_CLOSED_MEM_INSUFFICIENT), after which Qt ends the program blaming the server.
-constexpr char kConnectionOutOfMemory[] = "The X11 connection broke (error 3)";
+// Qt's words, in either of its two forms, for a connection to the X server that xcb closed because
+// an allocation failed (XCB_CONN_CLOSED_MEM_INSUFFICIENT, 3), after which Qt ends the program
+// blaming the server.
+bool isConnectionOutOfMemory(const QString& text) {
+    return text.startsWith(QLatin1String("The X11 connection broke")) &&
+           (text.contains(QLatin1String("(error 3)")) || text.contains(QLatin1String("(code 3)")));
+}
 
 void afterStart(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg)
         endWith("cannot go on: " + text.toStdString());
-    if (text.startsWith(QLatin1String(kConnectionOutOfMemory)))
+    if (isConnectionOutOfMemory(text))
         endWith("cannot go on: out of memory (the connection to the display closed for want of it)");
     // A thread Qt could not start is one it waits for later (its D-Bus connection, at the first
     // caption of a control, waits for good): the game would hang instead of playing.
@@ -94,7 +110,18 @@ void afterStart(QtMsgType type, const QMessageLogContext& context, const QString
 void watchPlatformStart(const std::string& target) {
     const std::lock_guard lock(watchMutex);
     watchedTarget = target;
+    started = false;
     previousHandler = qInstallMessageHandler(duringStart);
+    try {
+        startWatch = std::thread([] {
+            std::unique_lock lock(watchMutex);
+            if (!startFinished.wait_for(lock, kStartLimit, [] { return started; }))
+                endWith("cannot open a window on " + watchedTarget + ": Qt's start did not finish within " +
+                        std::to_string(kStartLimit.count()) + " s");
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the start goes unwatched, as it would be without the limit.
+    }
 }
 
 void platformStarted() {
@@ -103,7 +130,11 @@ void platformStarted() {
         const std::lock_guard lock(watchMutex);
         qInstallMessageHandler(afterStart);
         messages.swap(held);
+        started = true;
     }
+    startFinished.notify_all();
+    if (startWatch.joinable())
+        startWatch.join();
     for (const HeldMessage& m : messages) {
         const QMessageLogContext context(m.file.empty() ? nullptr : m.file.c_str(), m.line,
                                          m.function.empty() ? nullptr : m.function.c_str(),

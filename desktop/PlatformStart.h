@@ -10,7 +10,8 @@ namespace desktop {
 
 // From here until platformStarted(): a fatal message from Qt writes "glim: cannot open a window
 // on <target>: ..." and ends the process with exit code 1, at once and without a core dump; so
-// does a thread Qt cannot start (its connection to the display reads on one of its own).
+// does a thread Qt cannot start (its connection to the display reads on one of its own), and a
+// start that has not finished within 15 s (short of memory, Qt's X11 platform can wait for good).
 void watchPlatformStart(const std::string& target);
 
 // The platform is up: the held messages go out as Qt would have written them, and so does every

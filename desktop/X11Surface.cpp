@@ -1,10 +1,13 @@
 // The playfield's own X window with its picture in shared memory.
 #include "desktop/X11Surface.h"
 
+#include "desktop/PixelSquares.h"
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QSysInfo>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -96,10 +99,11 @@ X11Surface::~X11Surface() {
     surfaceDisplay = nullptr;
 }
 
-bool X11Surface::attach(unsigned long parent, QSize size, int scale) {
+bool X11Surface::attach(QWindow* parentWindow, QPoint at, QSize size, int scale) {
     detach();
-    if (size.isEmpty() || scale < 1)
+    if (!parentWindow || size.isEmpty() || scale < 1)
         return false;
+    const unsigned long parent = parentWindow->winId();
     // The parent is Qt's window, made on Qt's connection: it must have reached the server.
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         XSync(x11->display(), False);
@@ -149,9 +153,10 @@ bool X11Surface::attach(unsigned long parent, QSize size, int scale) {
     attributes.background_pixmap = None;
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = ExposureMask; // presses go on to the playfield's own window
-    window_ = XCreateWindow(display_, parent, 0, 0, static_cast<unsigned>(pixels.width()),
-                            static_cast<unsigned>(pixels.height()), 0, CopyFromParent, InputOutput,
-                            CopyFromParent, CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
+    window_ =
+        XCreateWindow(display_, parent, at.x() * scale, at.y() * scale, static_cast<unsigned>(pixels.width()),
+                      static_cast<unsigned>(pixels.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
     gc_ = XCreateGC(display_, window_, 0, nullptr);
     XLowerWindow(display_, window_);
     XMapWindow(display_, window_);
@@ -163,6 +168,13 @@ bool X11Surface::attach(unsigned long parent, QSize size, int scale) {
         return false;
     }
     return true;
+}
+
+void X11Surface::place(QPoint at) {
+    if (!window_)
+        return;
+    XMoveWindow(display_, window_, at.x() * scale_, at.y() * scale_);
+    XFlush(display_);
 }
 
 void X11Surface::detach() {
@@ -183,6 +195,7 @@ void X11Surface::detach() {
     gc_ = nullptr;
     exposed_ = QRegion();
     putPending_ = false;
+    hidden_ = false;
     // Whatever was read meanwhile concerns the window that is gone.
     while (XPending(display_)) {
         XEvent event;
@@ -240,8 +253,21 @@ QImage X11Surface::sharedImage() {
                   image_->bytes_per_line, QImage::Format_RGB32);
 }
 
+void X11Surface::setHidden(bool hidden, const QImage& image) {
+    if (!window_ || hidden == hidden_)
+        return;
+    hidden_ = hidden;
+    if (hidden) {
+        XUnmapWindow(display_, window_);
+        XFlush(display_);
+        return;
+    }
+    XMapWindow(display_, window_);
+    present(image, {QRect(QPoint(0, 0), size_)});
+}
+
 void X11Surface::present(const QImage& image, const std::vector<QRect>& rects) {
-    if (!window_)
+    if (!window_ || hidden_)
         return;
     waitForPut();
     const bool shared = image.constBits() == reinterpret_cast<const uchar*>(image_->data);
@@ -258,21 +284,7 @@ void X11Surface::present(const QImage& image, const std::vector<QRect>& rects) {
         puts.push_back(QRect(area.topLeft() * s, area.size() * s));
         if (shared)
             continue;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            const auto* from = reinterpret_cast<const quint32*>(image.constScanLine(y)) + area.left();
-            uchar* row = pixels + static_cast<std::size_t>(y) * s * rowBytes +
-                         static_cast<std::size_t>(area.left()) * s * 4;
-            if (s == 1) {
-                std::memcpy(row, from, static_cast<std::size_t>(area.width()) * 4);
-                continue;
-            }
-            // Crisp pixels: each one becomes an s x s square.
-            auto* to = reinterpret_cast<quint32*>(row);
-            for (int x = 0; x < area.width(); ++x)
-                std::fill_n(to + x * s, s, from[x]);
-            for (int copy = 1; copy < s; ++copy)
-                std::memcpy(row + copy * rowBytes, row, static_cast<std::size_t>(area.width()) * s * 4);
-        }
+        copySquares(image, area, pixels, rowBytes, s);
     }
     // What was uncovered meanwhile goes with the frame.
     for (const QRect& area : exposed_& QRect(QPoint(0, 0), size_ * scale_))

@@ -42,7 +42,9 @@ class X11Surface final : public QObject, public PlayfieldSurface {
     // The child window is an X window inside the playfield's own, on a connection of the
     // surface's own; its image lives in shared memory, so sharedImage() is a QImage of
     // Format_RGB32 at scale 1.
-    bool attach(unsigned long parent, QSize size, int scale) override;
+    Placement placement() const override { return Placement::InPlayfieldWindow; }
+    bool attach(QWindow* parent, QPoint at, QSize size, int scale) override;
+    void place(QPoint at) override;
     void detach() override;
     bool isAttached() const override { return window_ != 0; }
     QSize size() const override { return size_; }
@@ -54,6 +56,10 @@ class X11Surface final : public QObject, public PlayfieldSurface {
             waitForCompletion();
     }
     void waitUntilShown() override;
+    // Unmapped, the window leaves the playfield's own window showing (the game does not hide it:
+    // its children show above it as they are).
+    void setHidden(bool hidden, const QImage& image) override;
+    bool isHidden() const override { return hidden_; }
 
   private:
     X11Surface(_XDisplay* display, int completionEvent);
@@ -74,7 +80,8 @@ class X11Surface final : public QObject, public PlayfieldSurface {
     QSize size_; // in playfield pixels
     int scale_ = 1;
     bool putPending_ = false; // the server may still read the shared image
-    QRegion exposed_;         // window pixels to put again once the pending put is done
+    bool hidden_ = false;
+    QRegion exposed_; // window pixels to put again once the pending put is done
 };
 
 } // namespace desktop

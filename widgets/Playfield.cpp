@@ -70,17 +70,21 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent) {
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(0);
     connect(&refreshTimer_, &QTimer::timeout, this, &Playfield::refresh);
-    // The surface's window is a child of the playfield's own X window, so the playfield needs one
-    // (its siblings stay alien: desktop::applyApplicationSettings).
+    // On X11 the surface's window is a child of the playfield's own X window, so the playfield
+    // needs one (its siblings stay alien: desktop::applyApplicationSettings).
     surface_ = desktop::openPlayfieldSurface();
-    if (surface_)
+    if (surface_ && !overTopLevel())
         setAttribute(Qt::WA_NativeWindow);
 }
 
 Playfield::~Playfield() = default;
 
 bool Playfield::presentsNatively() const {
-    return surface_ && surface_->isAttached();
+    return surface_ && surface_->isAttached() && !surface_->isHidden();
+}
+
+bool Playfield::overTopLevel() const {
+    return surface_ && surface_->placement() == desktop::PlayfieldSurface::Placement::OverTopLevel;
 }
 
 void Playfield::waitUntilShown() {
@@ -118,8 +122,9 @@ void Playfield::attachSurface() {
     detachSurface();
     const qreal ratio = devicePixelRatioF();
     const int scale = qRound(ratio);
-    if (scale < 1 || !qFuzzyCompare(ratio, static_cast<qreal>(scale)) ||
-        !surface_->attach(winId(), size(), scale)) {
+    QWidget* const parent = overTopLevel() ? window() : this;
+    if (scale < 1 || !qFuzzyCompare(ratio, static_cast<qreal>(scale)) || !parent->windowHandle() ||
+        !surface_->attach(parent->windowHandle(), mapTo(parent, QPoint(0, 0)), size(), scale)) {
         surface_.reset();
         update();
         return;
@@ -135,12 +140,13 @@ void Playfield::attachSurface() {
     }
     changed_.clear();
     surface_->present(image_, {image_.rect()});
+    coverByChildren();
 }
 
 // Continue and the high-score panel lie on the playfield: over the surface's window they show
 // only as windows of their own, stacked above it.
 void Playfield::makeChildrenNative() {
-    if (!surface_)
+    if (!surface_ || overTopLevel())
         return;
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!child->testAttribute(Qt::WA_NativeWindow))
@@ -151,8 +157,19 @@ bool Playfield::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::ChildAdded:
         // The child may still be under construction: made native at the next turn of the loop.
-        if (surface_ && static_cast<QChildEvent*>(event)->child()->isWidgetType())
-            QTimer::singleShot(0, this, &Playfield::makeChildrenNative);
+        // Over the top-level window its showing and hiding are watched instead.
+        if (surface_ && static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
+            if (overTopLevel())
+                static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+            else
+                QTimer::singleShot(0, this, &Playfield::makeChildrenNative);
+        }
+        break;
+    case QEvent::ChildRemoved:
+        if (overTopLevel()) {
+            static_cast<QChildEvent*>(event)->child()->removeEventFilter(this);
+            QTimer::singleShot(0, this, &Playfield::coverByChildren);
+        }
         break;
     case QEvent::WinIdChange:
         // The surface's window went with the playfield's old X window. A new one takes a new
@@ -178,6 +195,39 @@ void Playfield::showEvent(QShowEvent* event) {
         makeChildrenNative();
         attachSurface();
     }
+}
+
+// Over the top-level window the surface goes with the window's own surface, which Qt drops as it
+// hides the window; the next show makes both again.
+void Playfield::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (overTopLevel() && surface_->isAttached())
+        detachSurface();
+}
+
+bool Playfield::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->parent() == this)
+        coverByChildren();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Above the top-level window the surface would cover the playfield's children (Continue, the
+// high-score panel, the pause sign, the help), so while one shows Qt paints the playfield with
+// them on it, as the player would see it on any platform; the surface comes back with the whole
+// image once the last one is gone. None shows during play.
+void Playfield::coverByChildren() {
+    if (!overTopLevel() || !surface_->isAttached())
+        return;
+    bool covered = false;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        covered = covered || !child->isHidden();
+    if (covered == surface_->isHidden())
+        return;
+    finishDrawing();
+    changed_.clear();
+    surface_->setHidden(covered, image_);
+    if (covered)
+        update(); // the frame that shows Qt's painting also takes the surface away
 }
 
 void Playfield::setBackground(const QImage& picture) {
@@ -268,6 +318,9 @@ void Playfield::refresh() {
     refreshTimer_.stop();
     mergeMoves(changed_);
     if (presentsNatively()) {
+        // The scene moves inside a window that changes its size (full screen, say).
+        if (overTopLevel())
+            surface_->place(mapTo(window(), QPoint(0, 0)));
         surface_->present(image_, changed_);
         changed_.clear();
         return;

@@ -40,9 +40,10 @@ class Playfield : public QWidget {
     // server shares).
     QImage image() const;
 
-    // On X11 the playfield shows its image in a window of its own that Qt does not paint (see
-    // desktop::PlayfieldSurface), once it has been shown; elsewhere, and where that window cannot be had, Qt
-    // repaints it. The player sees the same either way.
+    // On X11 and Wayland the playfield shows its image in a window of its own that Qt does not
+    // paint (see desktop::PlayfieldSurface), once it has been shown; elsewhere, where that window
+    // cannot be had, and on Wayland while a child of the playfield shows, Qt repaints it. The
+    // player sees the same either way.
     bool presentsNatively() const;
     // Returns once the screen shows every refresh so far: the native window's pictures travel on
     // a connection of their own, apart from Qt's requests.
@@ -50,7 +51,9 @@ class Playfield : public QWidget {
 
   protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -67,6 +70,8 @@ class Playfield : public QWidget {
     bool drawsIntoSurface() const;
     void beginWriting();
     void makeChildrenNative();
+    bool overTopLevel() const;
+    void coverByChildren();
 
     QImage background_;
     QImage image_;

@@ -4,6 +4,7 @@
 #include "tests/support/Subprocess.h"
 #include "tests/support/WaitUntil.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
@@ -39,7 +40,24 @@ bool accepts(const std::string& path) {
     return ok;
 }
 
+// The output asked for by GLIM_TEST_WESTON_SIZE, else the usual one.
+std::pair<int, int> outputSize() {
+    int width = 0, height = 0;
+    if (const char* size = std::getenv("GLIM_TEST_WESTON_SIZE");
+        size && std::sscanf(size, "%dx%d", &width, &height) == 2 && width > 0 && height > 0)
+        return {width, height};
+    return {Weston::kOutputWidth, Weston::kOutputHeight};
+}
+
 } // namespace
+
+int Weston::outputWidth() {
+    return outputSize().first;
+}
+
+int Weston::outputHeight() {
+    return outputSize().second;
+}
 
 bool Weston::start() {
     if (access(kWeston, X_OK) != 0 || access(kScreenshooter, X_OK) != 0) {
@@ -58,10 +76,11 @@ bool Weston::start() {
     const std::string watch = "\"$@\" & w=$!; while kill -0 " + std::to_string(getpid()) +
                               " 2>/dev/null && kill -0 $w 2>/dev/null; do sleep 0.5; done; kill $w";
     weston = std::make_unique<Subprocess>(
-        std::vector<std::string>{
-            "/bin/sh", "-c", watch, "weston-watch", kWeston, "--backend=headless-backend.so", "--use-pixman",
-            "--debug", "--width=" + std::to_string(kOutputWidth), "--height=" + std::to_string(kOutputHeight),
-            "--socket=" + socketName, "--log=" + runtime + "/weston.log", "--idle-time=0"},
+        std::vector<std::string>{"/bin/sh", "-c", watch, "weston-watch", kWeston,
+                                 "--backend=headless-backend.so", "--use-pixman", "--debug",
+                                 "--width=" + std::to_string(outputWidth()),
+                                 "--height=" + std::to_string(outputHeight()), "--socket=" + socketName,
+                                 "--log=" + runtime + "/weston.log", "--idle-time=0"},
         std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", runtime}});
     bool ended = false;
     const bool listening = waitUntil(

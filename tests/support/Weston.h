@@ -8,9 +8,12 @@ namespace test_support {
 
 class Weston {
   public:
-    // Its one output.
+    // Its one output, unless GLIM_TEST_WESTON_SIZE asks for another ("1024x768"): a test program
+    // registered once for each size of screen.
     static constexpr int kOutputWidth = 1920;
     static constexpr int kOutputHeight = 1080;
+    static int outputWidth();
+    static int outputHeight();
 
     // Starts weston and points WAYLAND_DISPLAY, XDG_RUNTIME_DIR and QT_QPA_PLATFORM at it; false
     // (with the reason kept) when it cannot.

@@ -92,12 +92,14 @@ void PrintTo(const RefusedThread& c, std::ostream* os) {
 
 const RefusedThread kRefused[] = {
     // The game's own threads in the order its start makes them: the display check, the font
-    // configuration, the pads' (once a window has the focus), the sound's (a moment later).
+    // configuration, the watch over Qt's start, the pads' (once a window has the focus), the
+    // sound's (a moment later).
     {"DisplayCheck", "libstdc++:1", "glim: cannot check the X display ", false},
     {"FontConfiguration", "libstdc++:2", nullptr, true},
-    {"Pads", "libstdc++:3",
+    {"StartWatch", "libstdc++:3", nullptr, true},
+    {"Pads", "libstdc++:4",
      "glim: no gamepads: their thread cannot be started (Resource temporarily unavailable)", true},
-    {"Sound", "libstdc++:4",
+    {"Sound", "libstdc++:5",
      "glim: no sound: its thread cannot be started (Resource temporarily unavailable)", true},
     // Qt's own: the reader of the display's events, then its D-Bus connection, which it opens at
     // the first caption of a control and would wait for without end.
@@ -151,18 +153,17 @@ class MemoryLimit : public RealGameScarce, public ::testing::WithParamInterface<
     }
 };
 
-// As `ulimit -v` before the start: where the memory runs out varies from start to start, and
-// whatever it leaves out, the game either plays (and Exit ends it with 0) or ends with its one
-// line and 1. Regression: at 160000 KiB it aborted with a core dump at nearly every start.
+// As `ulimit -v` before the start: where the memory runs out varies from start to start (and, at
+// the lowest limits, whether it runs out before or after the window shows), and whatever it leaves
+// out, the game either plays (and Exit ends it with 0) or ends with its one line and 1.
+// Regression: at 160000 KiB it aborted with a core dump at nearly every start.
 TEST_P(MemoryLimit, TheGamePlaysOrEndsWithOneLineButNeverAborts) {
     const Run run = runAlone(scarce(QStringLiteral("GLIM_TEST_ADDRESS_SPACE_KB=%1").arg(GetParam())));
     ASSERT_TRUE(run.ended) << "the game neither ended nor showed its window; " << run.log.toStdString();
     EXPECT_TRUE(run.exited) << run.log.toStdString();
     EXPECT_FALSE(run.log.contains("terminate called")) << run.log.toStdString();
-    if (run.shown) {
-        EXPECT_EQ(run.exitCode, 0) << run.log.toStdString();
+    if (run.shown && run.exitCode == 0)
         return;
-    }
     EXPECT_EQ(run.exitCode, 1) << run.log.toStdString();
     const QStringList lines = gameLines(run.log);
     ASSERT_FALSE(lines.isEmpty()) << run.log.toStdString();
