@@ -57,9 +57,14 @@ stop_game() {
     umount "$root$socket" 2>/dev/null || true
 }
 trap stop_game EXIT
+# The socket's file may be gone by now: once, with other suites' X servers starting beside this
+# one, it was, 30 s after the server took the display. The game then reaches the server through
+# its abstract socket of the same name, which the root shares with this machine.
 mkdir -p "$root/tmp/.X11-unix"
-touch "$root$socket"
-mount --bind "$socket" "$root$socket"
+if [ -S "$socket" ]; then
+    touch "$root$socket"
+    mount --bind "$socket" "$root$socket"
+fi
 mkdir -m 700 -p "$root/run/glim-player"
 in_root env DISPLAY=:$number XDG_RUNTIME_DIR=/run/glim-player SDL_AUDIODRIVER=dummy \
     sh -c 'cd /root && exec /usr/games/glim' >"$kept/game.log" 2>&1 &
