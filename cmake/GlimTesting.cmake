@@ -8,6 +8,9 @@ if(BUILD_TESTING)
     include(GoogleTest)
 endif()
 
+# The test framework's headers, which every test file reads.
+set(GLIM_TEST_COMMON_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+
 function(glim_add_test name)
     cmake_parse_arguments(ARG "OWN_MAIN" "APPLICATION" "SOURCES;LIBS;LABELS;ENVIRONMENT_MODIFICATION" ${ARGN})
     if(NOT BUILD_TESTING)
@@ -29,6 +32,7 @@ function(glim_add_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} glim_test_support)
+    string(TOLOWER "${ARG_APPLICATION}" ARG_APPLICATION_LOWER)
     if(ARG_APPLICATION STREQUAL "Core")
         target_link_libraries(${name} PRIVATE glim_test_core_application)
     elseif(ARG_APPLICATION STREQUAL "Widgets")
@@ -36,6 +40,17 @@ function(glim_add_test name)
     elseif(ARG_APPLICATION)
         message(FATAL_ERROR "${name}: APPLICATION is Core or Widgets, not ${ARG_APPLICATION}")
     endif()
+    # The framework's and Qt's headers are parsed once, not once per file: they are about half of
+    # a test file's compile time. The programs with a Qt application share the one its object
+    # makes (tests/support); the others make their own.
+    if(ARG_APPLICATION)
+        target_precompile_headers(${name} REUSE_FROM glim_test_${ARG_APPLICATION_LOWER}_application)
+    else()
+        target_precompile_headers(${name} PRIVATE ${GLIM_TEST_COMMON_HEADERS})
+    endif()
+    # Where a program's flags do not fit the shared header, the compiler reads the headers as text
+    # instead, which builds the same program more slowly; this says so.
+    target_compile_options(${name} PRIVATE -Winvalid-pch)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     # The module's folder; the shared test folders (tests/support) are named by their own.
     string(REGEX REPLACE "^tests/" "" folder "${folder}")

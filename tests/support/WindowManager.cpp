@@ -3,6 +3,7 @@
 
 #include "tests/support/Subprocess.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/Xdotool.h"
 
 #include <csignal>
 #include <poll.h>
@@ -69,6 +70,17 @@ WindowManager::WindowManager(const std::string& displayName, std::chrono::millis
     Display* x = XOpenDisplay(displayName.c_str());
     if (!x) {
         failure_ = "no connection to " + displayName;
+        return;
+    }
+    // The first key xdotool sends on a server makes the server's keyboard follow xdotool's device
+    // (XTEST), and the server announces that as a new keyboard map. openbox answers by letting go
+    // of all its key bindings and grabbing them again; a binding pressed before it holds them again
+    // (Alt+F4 or Alt+Tab as the first key of a test, right after the game's start) reaches the
+    // focused window as plain keys, and the window manager never acts on it. One key sent before
+    // openbox starts makes that change while no window manager listens.
+    if (xdotoolInstalled() && !xdotoolSucceeds(displayName, {"key", "shift"}, within)) {
+        XCloseDisplay(x);
+        failure_ = "xdotool could not send the first key on " + displayName;
         return;
     }
     process_ = std::make_unique<Subprocess>(std::vector<std::string>{kOpenbox, "--sm-disable"},

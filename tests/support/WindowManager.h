@@ -13,7 +13,8 @@ class Subprocess;
 class WindowManager {
   public:
     // Starts openbox (no session manager, the stock configuration) and returns once it manages
-    // the screen, or once `within` has passed.
+    // the screen, or once `within` has passed. Where xdotool is installed, one Shift press goes to
+    // the server first, so that openbox's key bindings hold from the first key a test sends.
     explicit WindowManager(const std::string& displayName, std::chrono::milliseconds within);
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
