@@ -76,7 +76,7 @@ void reap(pid_t pid) {
 } // namespace
 
 bool GuardianLink::spawn(const std::string& displayName, const RecordedMode& recorded,
-                         const std::string& program) {
+                         const std::string& program, bool screenSwitched) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return false;
@@ -96,8 +96,12 @@ bool GuardianLink::spawn(const std::string& displayName, const RecordedMode& rec
     std::string name{kGuardianProgramName};
     std::string argument{kGuardianArgument};
     std::string displayArg = displayName;
+    std::string switchedArg{kScreenSwitchedArgument};
     std::vector<char*> argv{name.data(), argument.data(), displayArg.data(),
-                            const_cast<char*>(modeText.c_str()), nullptr};
+                            const_cast<char*>(modeText.c_str())};
+    if (screenSwitched)
+        argv.push_back(switchedArg.data());
+    argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -143,7 +147,7 @@ bool GuardianLink::start(const std::string& displayName, const RecordedMode& rec
                          const std::string& program, std::chrono::milliseconds readyTimeout) {
     if (isRunning())
         return true;
-    if (!spawn(displayName, recorded, program))
+    if (!spawn(displayName, recorded, program, false))
         return false;
     if (!answersReady(fd_, readyTimeout)) {
         abandon();
@@ -155,7 +159,7 @@ bool GuardianLink::start(const std::string& displayName, const RecordedMode& rec
 
 bool GuardianLink::startWithoutWaiting(const std::string& displayName, const RecordedMode& recorded,
                                        const std::string& program) {
-    return isRunning() || spawn(displayName, recorded, program);
+    return isRunning() || spawn(displayName, recorded, program, true);
 }
 
 bool GuardianLink::linkReadable() {
@@ -199,8 +203,20 @@ void GuardianLink::release() {
     answered_ = false;
 }
 
+namespace {
+
+int restoreOn(const std::string& displayName, const RecordedMode& recorded) {
+    RandrScreen screen{displayName};
+    return screen.isOpen() && screen.restore(recorded) == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
+}
+
+} // namespace
+
 int runGuardian(int argc, char** argv) {
-    if (argc != 4 || argv[1] != kGuardianArgument)
+    if (argc < 4 || argc > 5 || argv[1] != kGuardianArgument)
+        return 2;
+    const bool screenSwitched = argc == 5;
+    if (screenSwitched && argv[4] != kScreenSwitchedArgument)
         return 2;
     const std::string displayName = argv[2];
     const auto recorded = recordedModeFromText(argv[3]);
@@ -214,12 +230,13 @@ int runGuardian(int argc, char** argv) {
     // game is gone: the guardian lives on until the mode is back. Only SIGKILL ends it sooner.
     std::signal(SIGTERM, SIG_IGN);
     setsid();
+    // A game gone before the answer had not switched yet, unless this guardian took over from one
+    // that went while the screen showed the game's mode.
     if (send(kGuardianFd, &kReadyByte, 1, MSG_NOSIGNAL) != 1)
-        return 0; // the game is gone before the switch: nothing was switched
+        return screenSwitched ? restoreOn(displayName, *recorded) : 0;
     if (waitForGame(kGuardianFd) == GameEnd::Restored)
         return 0;
-    RandrScreen screen{displayName};
-    return screen.isOpen() && screen.restore(*recorded) == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
+    return restoreOn(displayName, *recorded);
 }
 
 } // namespace display

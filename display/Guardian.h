@@ -3,7 +3,7 @@
 //
 // It is a small program of its own, glim-display-guardian, that links only Xlib and XRandR and
 // lies in the same folder as the game (build tree and installed tree alike). It is run as
-//     glim-display-guardian --glim-display-guardian <display name> <recorded mode as text>
+//     glim-display-guardian --glim-display-guardian <display name> <recorded mode as text> [--screen-switched]
 // in a session of its own (so Ctrl+C or a hang-up sent to the game's process group does not reach
 // it), with /dev/null as its standard files and fd 3 its end of a socket pair whose other end only
 // the game holds (close-on-exec, so no program the game starts inherits it). The game sends one
@@ -11,7 +11,9 @@
 // with the screen still switched: the guardian restores the recorded mode and exits.
 //
 // The guardian answers one ready byte once it has taken its arguments and left the game's session;
-// only then does the switch go ahead. While its game lives it does not die of SIGTERM: a plain
+// only then does the switch go ahead. A guardian that takes over from one that went is started with
+// the screen already switched (--screen-switched): should the game be gone before that one can
+// answer, it restores the mode too, where the first guardian has nothing to undo. While its game lives it does not die of SIGTERM: a plain
 // `pkill glim` reaches the guardian and the game together, and the guardian must outlive the game
 // to put the mode back. The game, for its part, watches the link and starts a new guardian
 // should this one go (SIGKILL, a crash) while the screen is switched. A program that does not answer (a
@@ -28,6 +30,7 @@
 namespace display {
 
 inline constexpr std::string_view kGuardianArgument = "--glim-display-guardian";
+inline constexpr std::string_view kScreenSwitchedArgument = "--screen-switched";
 inline constexpr int kGuardianFd = 3;
 inline constexpr char kDoneByte = 'D';
 inline constexpr char kReadyByte = 'R';
@@ -56,7 +59,8 @@ class GuardianLink {
                const std::string& program = guardianProgram(),
                std::chrono::milliseconds readyTimeout = kGuardianReadyTimeout);
     // Starts one as start() does but without waiting: its ready byte comes through linkReadable(),
-    // from an event loop that watches fd(). For a guardian that takes over from one that went.
+    // from an event loop that watches fd(). For a guardian that takes over from one that went, while
+    // the screen shows the game's mode: it restores even when the game is gone before its answer.
     bool startWithoutWaiting(const std::string& displayName, const RecordedMode& recorded,
                              const std::string& program = guardianProgram());
     bool isRunning() const { return fd_ >= 0; }
@@ -77,7 +81,8 @@ class GuardianLink {
     // running, the closing of the link at process exit is exactly what must wake it.
 
   private:
-    bool spawn(const std::string& displayName, const RecordedMode& recorded, const std::string& program);
+    bool spawn(const std::string& displayName, const RecordedMode& recorded, const std::string& program,
+               bool screenSwitched);
     // Kills and reaps the guardian and closes the link.
     void abandon();
 
@@ -88,6 +93,7 @@ class GuardianLink {
 
 // The guardian's whole life: argv as the guardian's main() gets it. Returns the exit status:
 // 0 nothing to do or restored, 1 the restore failed, 2 the arguments are not a guardian's.
+// The guardian's process expects its end of the link on kGuardianFd.
 int runGuardian(int argc, char** argv);
 
 } // namespace display

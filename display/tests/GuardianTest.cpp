@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgsCase{{"glim-display-guardian", ":0", "--glim-display-guardian", kGood}, 2},
                       ArgsCase{{"glim-display-guardian", "--glim-display-guardian"}, 2},
                       ArgsCase{{"glim-display-guardian", "--glim-display-guardian", ":0", "not a mode"}, 2},
-                      ArgsCase{{"glim-display-guardian", "--glim-display-guardian", ":0", kGood, "more"},
+                      ArgsCase{{"glim-display-guardian", "--glim-display-guardian", ":0", kGood, "more"}, 2},
+                      ArgsCase{{"glim-display-guardian", "--glim-display-guardian", ":0", kGood,
+                                "--screen-switched", "more"},
                                2}));
 
 } // namespace

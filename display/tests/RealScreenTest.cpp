@@ -2,6 +2,9 @@
 // real xrandr client: the game's mode while the game runs, and the desktop's mode back on every
 // way the game can end. The game is played by glim_mode_switch_driver, which makes the main
 // window's display calls.
+#include "display/DisplayPlatform.h"
+#include "display/Guardian.h"
+#include "display/RandrScreen.h"
 #include "display/tests/DummyScreenTest.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/WaitUntil.h"
@@ -195,6 +198,27 @@ TEST_F(RealScreen, ADesktopAlreadyAt640x480GetsNoGuardian) {
 // Killed, or ending normally, which releases the guardian on the way out.
 INSTANTIATE_TEST_SUITE_P(WaysOut, GoneBeforeTheSwitch, ::testing::Values(kWaysOut[0], kWaysOut[5]),
                          wayOutName);
+
+// A guardian that takes over from one that went starts with the screen already at the game's mode.
+// A game killed before that guardian could answer leaves the way back to it all the same.
+TEST_F(RealScreen, AGuardianTakingOverRestoresEvenWhenTheGameIsGoneBeforeItsAnswer) {
+    RandrScreen game{displayName()};
+    ASSERT_TRUE(game.isOpen());
+    const auto desktop = game.read();
+    ASSERT_TRUE(desktop);
+    ASSERT_EQ(game.switchTo(ModeWish{640, 480, std::nullopt, std::nullopt}), DISP_CHANGE_SUCCESSFUL);
+    ASSERT_TRUE(shows(waitForScreen(640, 480, kAnswerTimeout), 640, 480)) << describe(screen());
+
+    GuardianLink link;
+    ASSERT_TRUE(link.startWithoutWaiting(displayName(), desktop->mode, GLIM_DISPLAY_GUARDIAN));
+    const pid_t guardian = link.pid();
+    close(link.fd()); // the game's end of the link goes before the guardian's answer, as at a SIGKILL
+    int status = -1;
+    ASSERT_TRUE(waitUntil([&] { return waitpid(guardian, &status, WNOHANG) == guardian; }, kAnswerTimeout,
+                          "the guardian's end", 5ms));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    EXPECT_TRUE(shows(screen(), 1024, 768)) << describe(screen());
+}
 
 class DesktopAt70Hz : public RealScreen, public ::testing::WithParamInterface<bool> {};
 
