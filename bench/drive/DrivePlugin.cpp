@@ -111,10 +111,10 @@ class DrivePlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "drive.json")
   public:
-    QObject* create(const QString& key, const QString& specification) override {
-        if (key.compare(QLatin1String("glimdrive"), Qt::CaseInsensitive) != 0 || specification.isEmpty())
+    QObject* create(const QString& key, const QString& fifo) override {
+        if (key.compare(QLatin1String("glimdrive"), Qt::CaseInsensitive) != 0 || fifo.isEmpty())
             return nullptr;
-        return new Driver(specification);
+        return new Driver(fifo);
     }
 };
 
