@@ -294,6 +294,65 @@ QString GameOnServer::xdotool(const QStringList& arguments) {
     return QString::fromStdString(out.value_or(std::string{}));
 }
 
+namespace {
+
+// Latin-1's letters are their own keysyms; the others are Unicode's.
+KeySym keysymOf(uint letter) {
+    return letter < 0x100 ? letter : 0x01000000 + letter;
+}
+
+} // namespace
+
+void GameOnServer::typeText(const QString& text, std::chrono::milliseconds delay) {
+    const QList<uint> typed = text.toUcs4();
+    QList<uint> bound; // the small letters outside ASCII, in the order of spareKeys_
+    for (const uint c : typed)
+        if (c > 0x7e && !bound.contains(QChar::toLower(c)))
+            bound << QChar::toLower(c);
+    if (!bound.isEmpty()) {
+        ASSERT_NE(x_, nullptr);
+        if (spareKeys_.empty()) {
+            int first = 0;
+            int last = 0;
+            XDisplayKeycodes(x_, &first, &last);
+            int perKey = 0;
+            KeySym* map = XGetKeyboardMapping(x_, static_cast<KeyCode>(first), last - first + 1, &perKey);
+            // 8 stays free: xdotool binds its passing letters there.
+            for (int key = std::max(first, 9); map && key <= last; ++key) {
+                const KeySym* symbols = map + (key - first) * perKey;
+                if (std::all_of(symbols, symbols + perKey, [](KeySym s) { return s == NoSymbol; }))
+                    spareKeys_.push_back(key);
+            }
+            XFree(map);
+        }
+        ASSERT_GE(spareKeys_.size(), static_cast<std::size_t>(bound.size())) << "too few spare keys";
+        for (qsizetype i = 0; i < bound.size(); ++i) {
+            KeySym pair[2] = {keysymOf(bound[i]), keysymOf(QChar::toUpper(bound[i]))};
+            XChangeKeyboardMapping(x_, spareKeys_[static_cast<std::size_t>(i)], 2, pair, 1);
+        }
+        // The server has the new map, and has told the game, before the first key goes out.
+        XSync(x_, False);
+    }
+    const QString pace = QString::number(delay.count());
+    QString ascii; // typed by xdotool as it is
+    const auto typeAscii = [&] {
+        if (!ascii.isEmpty())
+            xdotool({"type", "--delay", pace, ascii});
+        ascii.clear();
+    };
+    for (const uint c : typed) {
+        if (c <= 0x7e) {
+            ascii += QChar(c);
+            continue;
+        }
+        typeAscii();
+        const int key = spareKeys_[static_cast<std::size_t>(bound.indexOf(QChar::toLower(c)))];
+        xdotool({"key", QString(QChar::toLower(c) != c ? "shift+%1" : "%1").arg(key)});
+        pause(delay);
+    }
+    typeAscii();
+}
+
 void GameOnServer::click(QPoint at) {
     xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,11 @@ class GameOnServer : public ::testing::Test {
     // same moment on two servers.
     std::unique_ptr<Subprocess> startXdotool(const QStringList& arguments);
     void click(QPoint at);
+    // Types `text` into the focused window, `delay` between keys. A letter the keyboard map lacks
+    // is bound to a spare key of its own first (small and capital) and pressed by that key: xdotool
+    // binds such a letter for its one press and unbinds it at once, and a game that reads the new
+    // map only after the unbinding, as on a loaded machine, gets a key without a letter.
+    void typeText(const QString& text, std::chrono::milliseconds delay = std::chrono::milliseconds(40));
     QImage screen() const;
     bool panelShown() const;
     // Polls until done() holds or the limit passes, reading the game's log meanwhile.
@@ -132,6 +138,7 @@ class GameOnServer : public ::testing::Test {
     std::unique_ptr<XServerProcess> server_;
     QString displayName_;
     _XDisplay* x_ = nullptr; // the test's own connection, for looking at the screen
+    std::vector<int> spareKeys_; // keys without symbols, found at the first letter typeText binds
     std::unique_ptr<WindowManager> windowManager_;
     ScratchFolder folder_;
     ScratchFolder config_;

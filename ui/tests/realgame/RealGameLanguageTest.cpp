@@ -4,7 +4,6 @@
 #include "tests/support/realgame/GameOnServer.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -96,29 +95,6 @@ qsizetype count(const std::vector<bool>& mask) {
     return std::count(mask.begin(), mask.end(), true);
 }
 
-// Puts the name's letters that the server's keyboard map lacks on keys of their own, before the game
-// reads the map. xdotool would otherwise map each such letter onto a spare key just before pressing
-// it, and a slow game can take the press before it has read the new map: the letter is lost.
-void mapLetters(const QString& display, const QStringList& keysyms) {
-    QProcess query;
-    query.start(QStringLiteral("xmodmap"), {QStringLiteral("-display"), display, QStringLiteral("-pke")});
-    ASSERT_TRUE(query.waitForFinished(10000)) << "xmodmap -pke did not answer";
-    QStringList spare; // keycodes that carry no symbol
-    for (const QByteArray& line : query.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() == 3 && parts[0] == "keycode" && parts[2] == "=" && parts[1].toInt() > 8)
-            spare << QString::fromLatin1(parts[1]);
-    }
-    ASSERT_GE(spare.size(), keysyms.size()) << "the server's keyboard map has no spare keys";
-    QStringList arguments{QStringLiteral("-display"), display};
-    for (qsizetype i = 0; i < keysyms.size(); ++i)
-        arguments << QStringLiteral("-e") << QStringLiteral("keycode %1 = %2").arg(spare[i], keysyms[i]);
-    QProcess map;
-    map.start(QStringLiteral("xmodmap"), arguments);
-    ASSERT_TRUE(map.waitForFinished(10000)) << "xmodmap did not answer";
-    ASSERT_EQ(map.exitCode(), 0) << map.readAllStandardError().toStdString();
-}
-
 qsizetype differing(const std::vector<bool>& a, const std::vector<bool>& b) {
     qsizetype n = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -128,12 +104,9 @@ qsizetype differing(const std::vector<bool>& a, const std::vector<bool>& b) {
 
 TEST_F(RealGameInCzech, NameWithCzechLettersIsSavedInWindows1250AndShownAgainAfterARestart) {
     const QStringList czech{QStringLiteral("LANG=cs_CZ.UTF-8")};
-    ASSERT_NO_FATAL_FAILURE(mapLetters(
-        displayName(), {QStringLiteral("Zcaron zcaron"), QStringLiteral("tcaron"), QStringLiteral("ccaron"),
-                        QStringLiteral("yacute"), QStringLiteral("uring"), QStringLiteral("ncaron")}));
     ASSERT_NO_FATAL_FAILURE(startGame(czech));
     ASSERT_NO_FATAL_FAILURE(playUntilLost());
-    xdotool({"type", "--delay", "80", QStringLiteral("Žluťoučký kůň")});
+    typeText(QStringLiteral("Žluťoučký kůň"), 80ms);
     pause(500ms);
     // The box with the fewest covered pixels of several looks is the one without the text cursor.
     std::vector<bool> typed;

@@ -12,9 +12,8 @@ using namespace ::test_support;
 
 using namespace std::chrono_literals;
 
-// Small letters where the file lacks them: xdotool types a letter the server's keyboard map lacks
-// by binding it to a spare key, and a capital so bound arrives as its small letter. The capitals'
-// nearest letters are in AlphabetsTest.cpp.
+// A name per alphabet, with its small letters the file lacks; the capitals' nearest letters are in
+// AlphabetsTest.cpp.
 struct TypedName {
     const char* language;
     const char* typed; // UTF-8, as xdotool types it
@@ -70,7 +69,7 @@ class RealGameNames : public GameOnServer, public ::testing::WithParamInterface<
     // Lets a game be lost and saves `name` into its new entry with Enter.
     void loseAndSave(const char* name) {
         ASSERT_NO_FATAL_FAILURE(playUntilLost());
-        xdotool({"type", "--delay", "60", QString::fromUtf8(name)});
+        typeText(QString::fromUtf8(name), 60ms);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitUntil([this] { return !panelShown(); }, kGenerousWait)) << "the name was not saved: " << name;
     }
