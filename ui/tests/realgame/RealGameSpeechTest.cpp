@@ -215,20 +215,27 @@ TEST_F(RealSpeech, AFinishedLevelsPraiseComesAfterTheLevelCompleteSound) {
     ASSERT_NO_FATAL_FAILURE(exitGame());
 
     // The level-complete sound starts in the frame that won, shortly before Continue came back;
-    // speech from before it may run into its start, not past its end. The praise waits a quarter
-    // of a second after it: sounds apart by less than that are one.
-    const std::vector<Burst> found = burstsFrom(heard(), wonAt - 3.0, 0.15);
+    // speech from before it may run into its start, not past its end, and the catches' speech of a
+    // quick level may run on for seconds before it as one burst. The praise waits a quarter of a
+    // second after it: sounds apart by less than that are one.
+    const std::vector<Burst> found = burstsFrom(heard(), 0.0, 0.15);
     bool praiseAfter = false;
-    for (std::size_t i = 0; i + 1 < found.size(); ++i) {
+    std::vector<Burst> near; // for the failure's message
+    for (std::size_t i = 0; i < found.size(); ++i) {
         const Burst& sound = found[i];
+        const double soundEnd = sound.start + sound.seconds;
+        if (soundEnd >= wonAt - 3.0)
+            near.push_back(sound);
+        if (i + 1 == found.size())
+            break;
         const Burst& praise = found[i + 1];
-        const double gap = praise.start - (sound.start + sound.seconds);
-        if (sound.seconds >= levelComplete->seconds * 0.9 && sound.start <= wonAt + 0.5 && gap >= 0.15 &&
-            gap <= 1.0 && praise.seconds >= 0.3)
+        const double gap = praise.start - soundEnd;
+        if (sound.start <= wonAt + 0.5 && soundEnd >= wonAt - 0.5 + levelComplete->seconds * 0.9 &&
+            gap >= 0.15 && gap <= 1.0 && praise.seconds >= 0.3)
             praiseAfter = true;
     }
     EXPECT_TRUE(praiseAfter) << "no praise after the level-complete sound (" << levelComplete->seconds
-                             << " s) around " << wonAt << " s:" << listed(found);
+                             << " s) around " << wonAt << " s:" << listed(near);
 }
 
 // espeak-ng without its voices (an empty data folder where it looks): one line says why, the
