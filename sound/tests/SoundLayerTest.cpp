@@ -195,7 +195,9 @@ TEST_F(SoundLayerTest, SoundOffIsSilentAndHoldsNothingUntilOnAgain) {
     ASSERT_TRUE(layer().settle(testing::kSettle)); // started on the device
     waitForOutput(capturedSeconds(), 0.3 + 0.3);
     const auto windows = capture();
-    EXPECT_EQ(windowsNear(windows, kWhileOff), 0);
+    // A request let through would sound for half a second; a single window where two of the other
+    // tones meet can read near its pitch.
+    EXPECT_LT(windowsNear(windows, kWhileOff), windowsOf(0.1)) << "a request while off was played";
     EXPECT_LT(windowsNear(windows, kLow), windowsOf(1.0)) << "the sound went on after the switch";
     EXPECT_LT(windowsNear(windows, kSpeech), windowsOf(1.0)) << "the speech went on after the switch";
     EXPECT_GE(windowsNear(windows, kHigh), windowsOf(0.2));
