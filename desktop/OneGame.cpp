@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -41,6 +42,21 @@ std::string nameSafe(const std::string& text) {
             c = '_';
     }
     return safe;
+}
+
+// A socket's name holds 107 bytes; the user's number and the kind of desktop come before this part.
+inline constexpr std::size_t kLongestPart = 80;
+
+// `text` as it is when it fits, else a checksum of it (64-bit FNV-1a, in hex) and its last part.
+std::string shortened(const std::string& text) {
+    if (text.size() <= kLongestPart)
+        return text;
+    std::uint64_t sum = 14695981039346656037ull;
+    for (const unsigned char c : text)
+        sum = (sum ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(sum));
+    return std::string(hex) + "-" + text.substr(text.size() - (kLongestPart - 17));
 }
 
 // An abstract address: a zero byte, then the name, not terminated; its length counts the name only.
@@ -130,7 +146,7 @@ Holder askHolder(const AbstractAddress& guard, Clock::time_point deadline,
 } // namespace
 
 std::optional<std::string> desktopName(const Platform& platform, const char* x11Display,
-                                       const char* waylandDisplay) {
+                                       const char* waylandDisplay, const char* runtimeDir) {
     if (platform.kind() == Platform::Kind::X11) {
         if (!x11Display || !*x11Display)
             return std::nullopt;
@@ -144,8 +160,12 @@ std::optional<std::string> desktopName(const Platform& platform, const char* x11
             name.erase(0, 4);
         return "x11-" + nameSafe(name);
     }
-    if (platform.kind() == Platform::Kind::Wayland)
-        return "wayland-" + nameSafe(waylandDisplay && *waylandDisplay ? waylandDisplay : "wayland-0");
+    if (platform.kind() == Platform::Kind::Wayland) {
+        std::string socket = waylandDisplay && *waylandDisplay ? waylandDisplay : "wayland-0";
+        if (socket.front() != '/' && runtimeDir && *runtimeDir)
+            socket = std::string(runtimeDir) + "/" + socket;
+        return "wayland-" + shortened(nameSafe(socket));
+    }
     return std::nullopt;
 }
 

@@ -35,10 +35,13 @@ inline constexpr int kStartsPerTurn = 64;
 inline constexpr std::chrono::milliseconds kRequestWait{1000};
 
 // The desktop a game runs on, as part of a name: "x11-:0" for an X display (screen number left
-// out: all screens of a display are one desktop), "wayland-wayland-0" for a Wayland one. Nothing
-// for platforms without a desktop (offscreen, minimal), where games do not meet.
+// out: all screens of a display are one desktop), "wayland-_run_user_1000_wayland-0" for a Wayland
+// one, by its socket's path (WAYLAND_DISPLAY in XDG_RUNTIME_DIR unless absolute), since compositors
+// in two runtime folders may well have the same socket name. A path too long for a socket's name
+// is cut to its end with a checksum of the whole before it. Nothing for platforms without a
+// desktop (offscreen, minimal), where games do not meet.
 std::optional<std::string> desktopName(const Platform& platform, const char* x11Display,
-                                       const char* waylandDisplay);
+                                       const char* waylandDisplay, const char* runtimeDir);
 
 // The abstract socket name of a user's guard on a desktop, without its leading zero byte:
 // "glim-1000-x11-:0".

@@ -32,34 +32,60 @@ struct DesktopCase {
     const char* platform;
     const char* x11;
     const char* wayland;
+    const char* runtime; // XDG_RUNTIME_DIR
     std::optional<std::string> name;
 };
 
 void PrintTo(const DesktopCase& c, std::ostream* os) {
     *os << c.platform << " DISPLAY=" << (c.x11 ? c.x11 : "(unset)")
-        << " WAYLAND_DISPLAY=" << (c.wayland ? c.wayland : "(unset)");
+        << " WAYLAND_DISPLAY=" << (c.wayland ? c.wayland : "(unset)")
+        << " XDG_RUNTIME_DIR=" << (c.runtime ? c.runtime : "(unset)");
 }
 
 class DesktopName : public ::testing::TestWithParam<DesktopCase> {};
 
 TEST_P(DesktopName, ADisplayIsOneDesktopWhateverScreenIsNamed) {
-    EXPECT_EQ(desktopName(Platform::named(GetParam().platform), GetParam().x11, GetParam().wayland),
+    EXPECT_EQ(desktopName(Platform::named(GetParam().platform), GetParam().x11, GetParam().wayland,
+                          GetParam().runtime),
               GetParam().name);
 }
 
+constexpr const char* kRuntime = "/run/user/1000";
+
 INSTANTIATE_TEST_SUITE_P(
     Platforms, DesktopName,
-    ::testing::Values(DesktopCase{"xcb", ":0", nullptr, "x11-:0"},
-                      DesktopCase{"xcb", ":0.1", nullptr, "x11-:0"},
-                      DesktopCase{"xcb", "unix:57.0", nullptr, "x11-:57"},
-                      DesktopCase{"xcb", "localhost:10.0", "wayland-0", "x11-localhost:10"},
-                      DesktopCase{"xcb", "/tmp/launch-a/org.x:0", nullptr, "x11-_tmp_launch-a_org.x:0"},
-                      DesktopCase{"xcb", nullptr, "wayland-0", std::nullopt},
-                      DesktopCase{"xcb", "", nullptr, std::nullopt},
-                      DesktopCase{"wayland", nullptr, "wayland-1", "wayland-wayland-1"},
-                      DesktopCase{"wayland-egl", ":0", nullptr, "wayland-wayland-0"},
-                      DesktopCase{"offscreen", ":0", "wayland-0", std::nullopt},
-                      DesktopCase{"minimal", ":0", nullptr, std::nullopt}));
+    ::testing::Values(DesktopCase{"xcb", ":0", nullptr, kRuntime, "x11-:0"},
+                      DesktopCase{"xcb", ":0.1", nullptr, kRuntime, "x11-:0"},
+                      DesktopCase{"xcb", "unix:57.0", nullptr, kRuntime, "x11-:57"},
+                      DesktopCase{"xcb", "localhost:10.0", "wayland-0", kRuntime, "x11-localhost:10"},
+                      DesktopCase{"xcb", "/tmp/launch-a/org.x:0", nullptr, kRuntime, "x11-_tmp_launch-a_org.x:0"},
+                      DesktopCase{"xcb", nullptr, "wayland-0", kRuntime, std::nullopt},
+                      DesktopCase{"xcb", "", nullptr, kRuntime, std::nullopt},
+                      DesktopCase{"wayland", nullptr, "wayland-1", kRuntime, "wayland-_run_user_1000_wayland-1"},
+                      DesktopCase{"wayland-egl", ":0", nullptr, kRuntime, "wayland-_run_user_1000_wayland-0"},
+                      DesktopCase{"wayland", nullptr, "/tmp/w/glim-test", kRuntime, "wayland-_tmp_w_glim-test"},
+                      DesktopCase{"wayland", nullptr, "wayland-1", nullptr, "wayland-wayland-1"},
+                      DesktopCase{"offscreen", ":0", "wayland-0", kRuntime, std::nullopt},
+                      DesktopCase{"minimal", ":0", nullptr, kRuntime, std::nullopt}));
+
+// Two compositors of one user with the same socket name in two runtime folders (a test's own
+// weston, a nested session) are two desktops, however long their folders' names.
+TEST(DesktopName, TheSameSocketNameInTwoRuntimeFoldersIsTwoDesktops) {
+    const Platform wayland = Platform::named("wayland");
+    const std::string deep(200, 'd');
+    const std::pair<std::string, std::string> folders[] = {
+        {"/tmp/glim_ui_wayland_tests-a/runtime", "/tmp/glim_ui_wayland_tests-b/runtime"},
+        {"/tmp/a" + deep, "/tmp/b" + deep}, // differing only where a shortened name leaves out
+    };
+    for (const auto& [one, other] : folders) {
+        const auto a = desktopName(wayland, nullptr, "glim-test", one.c_str());
+        const auto b = desktopName(wayland, nullptr, "glim-test", other.c_str());
+        ASSERT_TRUE(a && b);
+        EXPECT_NE(*a, *b) << one;
+        EXPECT_EQ(a, desktopName(wayland, nullptr, "glim-test", one.c_str())) << "not the same each time";
+        EXPECT_LE(guardName(4294967294u, *a).size(), 107u) << "too long for a socket's name: " << *a;
+    }
+}
 
 // The guard's abstract name, and the sockets a test makes on it by hand.
 sockaddr_un abstractAddress(const std::string& name, socklen_t& length) {
