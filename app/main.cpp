@@ -38,7 +38,8 @@ namespace {
 inline constexpr auto kSoundAfterFocus = std::chrono::milliseconds(150);
 
 desktop::OneGame claimDesktop(const desktop::Platform& platform, const desktop::StartActivation& activation) {
-    const auto name = desktop::desktopName(platform, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    const auto name = desktop::desktopName(platform, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                           std::getenv("XDG_RUNTIME_DIR"));
     if (!name)
         return desktop::OneGame::alone();
     return desktop::OneGame::claim(desktop::guardName(geteuid(), *name), desktop::kFirstGameAnswerTimeout,
@@ -69,9 +70,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     ui::startStage("display checked");
-    desktop::FontConfigLoad fontConfig; // read while the application connects to the display
     // Before the application, which takes X11's startup id out of the environment.
     const desktop::StartActivation activation = desktop::StartActivation::fromEnvironment();
+    desktop::prepareStartEnvironment(activation); // before any thread reads the environment
+    desktop::FontConfigLoad fontConfig;           // read while the application connects to the display
     desktop::watchPlatformStart(displayCheck.target());
     QApplication app(argc, argv);
     desktop::platformStarted();

@@ -46,11 +46,14 @@ std::string StartActivation::toHandOn(const Platform& platform) const {
     return {};
 }
 
+void StartActivation::offerAsWaylandToken() const {
+    if (waylandToken_.empty() && !startupId_.empty())
+        ::setenv(kWaylandToken, startupId_.c_str(), 1);
+}
+
 void StartActivation::useForThisStart(const Platform& platform) const {
     if (platform.kind() != Platform::Kind::Wayland)
         return;
-    if (waylandToken_.empty() && !startupId_.empty())
-        ::setenv(kWaylandToken, startupId_.c_str(), 1);
     ::unsetenv(kStartupId); // not for the programs the game starts
 }
 

@@ -29,10 +29,15 @@ class StartActivation {
     // the moment of the player's start. Nothing elsewhere. Needs the application.
     std::string toHandOn(const Platform& platform) const;
 
+    // Before the application and the start's first thread (prepareStartEnvironment): a startup id
+    // alone is put in XDG_ACTIVATION_TOKEN too, the only place Qt's Wayland platform takes a token
+    // from; Qt's X11 platform reads nothing there.
+    void offerAsWaylandToken() const;
+
     // For a start that plays, on Wayland: the first activation of its window uses what the
-    // launcher gave it, which also tells the launcher the start is done. Qt takes a token from
-    // XDG_ACTIVATION_TOKEN only; a startup id alone is put there. On X11 Qt uses the startup id
-    // itself as it shows the first window.
+    // launcher gave it (offerAsWaylandToken), which also tells the launcher the start is done; the
+    // startup id is taken out of the environment, not for the programs the game starts. On X11
+    // Qt uses the startup id itself as it shows the first window.
     void useForThisStart(const Platform& platform) const;
 
     // For a later start that ends without a window: tells an X11 launcher waiting for this start

@@ -1,10 +1,12 @@
 // The application-wide attributes and handlers of the desktop module.
 #include "desktop/ApplicationSettings.h"
 
+#include "desktop/Activation.h"
 #include "desktop/X11Surface.h"
 
 #include <QGuiApplication>
 
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -49,21 +51,23 @@ void reportUncaughtErrors() {
     std::set_terminate(endOnUncaught);
 }
 
+void prepareStartEnvironment(const StartActivation& activation) {
+    activation.offerAsWaylandToken();
+    // Qt's Wayland platform asks its OpenGL buffer integration whether it may draw a window's
+    // decorations, and so loads Mesa's EGL with its software rasterizer and LLVM as the first
+    // window shows, though the game draws nothing with OpenGL. The main window is full screen,
+    // where Qt draws none, and the launcher is meant to stay out of sight. Read by Qt as the
+    // first window shows.
+    if (!std::getenv("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
+        ::setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 1);
+}
+
 void applyApplicationSettings(const Platform& platform) {
     // The desktop entry the game's windows belong to (glim.desktop), whatever the program file is
     // called: a Wayland desktop matches a window's app id to it for the entry's name and icon, an X11
     // desktop the windows' class, which Qt takes from the application's name.
     QGuiApplication::setDesktopFileName(QStringLiteral("glim"));
     QCoreApplication::setApplicationName(QStringLiteral("glim"));
-    if (platform.kind() == Platform::Kind::Wayland &&
-        !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
-        // Qt's Wayland platform asks its OpenGL buffer integration whether it may draw a window's
-        // decorations, and so loads Mesa's EGL with its software rasterizer and LLVM as the first
-        // window shows, though the game draws nothing with OpenGL. The main window is full
-        // screen, where Qt draws none, and the launcher is meant to stay out of sight. Read by
-        // Qt as the first window shows.
-        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
-    }
     if (platform.kind() != Platform::Kind::X11)
         return;
     // The playfield's surface is a child of the playfield's own X window, so the playfield needs

@@ -6,6 +6,8 @@
 
 namespace desktop {
 
+class StartActivation;
+
 // Made first of all, before any thread starts: an exception nothing catches (memory the process
 // cannot have, most likely) ends it with one line on standard error and exit code 1, as the
 // other failures of the start do, instead of an abort and a core dump.
@@ -16,5 +18,12 @@ void reportUncaughtErrors();
 // window), and an X error on the playfield's own connection is counted instead of ending the
 // program. On Wayland: windows get no decorations of Qt's (which would load OpenGL).
 void applyApplicationSettings(const Platform& platform);
+
+// The variables the game adds to its own environment, added before the start's first thread:
+// glibc's setenv moves the environment to a larger array and frees the old one as it adds a
+// variable, under any thread reading it then (fontconfig's reads it throughout its start; a game
+// crashed in its getenv). The activation's token, and on Wayland no decorations of Qt's (which
+// would load OpenGL); Qt's X11 platform reads neither.
+void prepareStartEnvironment(const StartActivation& activation);
 
 } // namespace desktop
