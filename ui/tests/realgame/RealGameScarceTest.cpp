@@ -45,6 +45,7 @@ class RealGameScarce : public GameOnServer {
         bool shown = false; // its main window showed, and Exit was clicked
         bool exited = false; // it ended by itself, not by a signal
         int exitCode = -1;
+        int signal = 0; // the one that ended it, when not `exited`
         QByteArray log;
     };
 
@@ -73,6 +74,7 @@ class RealGameScarce : public GameOnServer {
         if (status) {
             run.exited = WIFEXITED(*status);
             run.exitCode = run.exited ? WEXITSTATUS(*status) : -1;
+            run.signal = WIFSIGNALED(*status) ? WTERMSIG(*status) : 0;
         }
         run.log = QByteArray::fromStdString(game.log());
         return run;
@@ -160,7 +162,8 @@ class MemoryLimit : public RealGameScarce, public ::testing::WithParamInterface<
 TEST_P(MemoryLimit, TheGamePlaysOrEndsWithOneLineButNeverAborts) {
     const Run run = runAlone(scarce(QStringLiteral("GLIM_TEST_ADDRESS_SPACE_KB=%1").arg(GetParam())));
     ASSERT_TRUE(run.ended) << "the game neither ended nor showed its window; " << run.log.toStdString();
-    EXPECT_TRUE(run.exited) << run.log.toStdString();
+    EXPECT_TRUE(run.exited) << "ended by signal " << run.signal << (run.shown ? " after its window showed; " : "; ")
+                            << run.log.toStdString();
     EXPECT_FALSE(run.log.contains("terminate called")) << run.log.toStdString();
     if (run.shown && run.exitCode == 0)
         return;
